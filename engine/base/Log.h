@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+/// Writes one printf-formatted line (no trailing newline needed) to the log.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// Writes one line to the log without formatting.
+void logLine(const std::string& line);
+
+/// Receives every log line. Several sinks may listen at once (the console,
+/// a replay trace, a test capture); each returns a handle for removal.
+using LogSink = std::function<void(const std::string& line)>;
+int addLogSink(LogSink sink);
+void removeLogSink(int handle);
+
+/// Whether lines also go to standard error (on by default).
+void setLogToStderr(bool enabled);
+
+}  // namespace engine
