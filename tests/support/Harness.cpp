@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/assets/AssetCatalog.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -24,6 +26,7 @@ Harness::Harness(const Options& options) : _options(options) {
     engine::setLogToStderr(options.echoLog);
     _logSink = engine::addLogSink([this](const std::string& line) { _log.push_back(line); });
     engine::setRandomSource(std::make_unique<engine::SeededRandom>(options.seed));
+    engine::AudioEngine::setBackend(nullptr);
     engine::AssetCatalog::instance().loadBuiltIn();
     engine::AssetCatalog::instance().clearUnknownNames();
 
@@ -40,6 +43,7 @@ Harness::~Harness() {
     engine::removeLogSink(_logSink);
     engine::setLogToStderr(true);
     engine::setRandomSource(nullptr);
+    engine::AudioEngine::setBackend(nullptr);
 }
 
 void Harness::step() { Director::getInstance()->mainLoop(kFrame); }
@@ -110,6 +114,10 @@ bool Harness::logged(const std::string& line) const { return loggedCount(line) >
 
 int Harness::loggedCount(const std::string& line) const {
     return static_cast<int>(std::count(_log.begin(), _log.end(), line));
+}
+
+engine::HeadlessAudio& Harness::audio() const {
+    return dynamic_cast<engine::HeadlessAudio&>(engine::AudioEngine::get());
 }
 
 std::vector<std::string> Harness::unknownAssets() const {

@@ -8,6 +8,7 @@
 #include "engine/input/EventListener.h"
 
 namespace engine {
+class HeadlessAudio;
 class Scene;
 class Node;
 }  // namespace engine
@@ -64,6 +65,9 @@ public:
     /// Number of lines equal to `line`.
     int loggedCount(const std::string& line) const;
     void clearLog() { _log.clear(); }
+
+    /// The recording audio backend every test starts with (fresh per harness).
+    engine::HeadlessAudio& audio() const;
 
     /// Asset names asked for that the catalog does not know.
     std::vector<std::string> unknownAssets() const;

@@ -1,0 +1,201 @@
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty()) {
+        return "./";
+    }
+    if (path.back() != '/') {
+        path.push_back('/');
+    }
+    return path;
+}
+
+// A name with an embedded NUL would be cut short by printf; show the NUL instead.
+std::string printable(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '\0') {
+            out += "\\0";
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The rename is only durable once the directory entry itself reaches the disk.
+void syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return;
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils fileUtils;
+    return fileUtils;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = withTrailingSlash(path);
+    std::error_code error;
+    std::filesystem::create_directories(_writablePath, error);
+    if (error) {
+        log("cannot create writable directory %s: %s", _writablePath.c_str(),
+            error.message().c_str());
+    }
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (const std::string& path : paths) {
+        addSearchPath(path);
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    const std::string normalised = withTrailingSlash(path);
+    // A path given twice would only be searched twice; moving it keeps the newest order.
+    std::erase(_searchPaths, normalised);
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), normalised);
+    } else {
+        _searchPaths.push_back(normalised);
+    }
+}
+
+bool FileUtils::isSafeRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/') {
+        return false;
+    }
+    if (name.find('\0') != std::string::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (!isSafeRelativeName(name)) {
+        log("refused file name: \"%s\"", printable(name).c_str());
+        return "";
+    }
+    for (const std::string& directory : _searchPaths) {
+        std::string candidate = directory + name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fullPath, error)) {
+        return false;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in.gcount() != size) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::readTextFile(const std::string& fullPath, std::string& text) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(fullPath, bytes)) {
+        text.clear();
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, size_t size) {
+    // mkstemp gives a name no other writer uses, in the target's own directory so that
+    // the rename stays on one file system and is atomic.
+    std::string temporary = fullPath + ".tmp.XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        log("cannot create temporary file for %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    // mkstemp creates the file private to us; the host reads what the game writes.
+    ::fchmod(fd, 0644);
+    const bool written = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        log("cannot write %s: %s", temporary.c_str(), std::strerror(written ? errno : writeError));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+        log("cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const std::string directory = std::filesystem::path(fullPath).parent_path().string();
+    syncDirectory(directory.empty() ? "." : directory);
+    return true;
+}
+
+}  // namespace engine

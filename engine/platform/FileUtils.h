@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// File access for the engine and the game: a writable directory and a list
+/// of search paths that plain file names are looked up in.
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    /// The directory the game may write into; always ends with '/' ("./"
+    /// until the platform sets it).
+    const std::string& getWritablePath() const { return _writablePath; }
+    /// Creates the directory when missing.
+    void setWritablePath(const std::string& path);
+
+    /// Each path is normalised to end with '/'; a path already listed moves
+    /// to its new place rather than being searched twice.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    /// True for a relative name that stays inside the directory it is looked
+    /// up in: not empty, not absolute, no ".." component, no NUL.
+    static bool isSafeRelativeName(const std::string& name);
+
+    /// The full path of the first search path holding `name` as a regular
+    /// file, or "" (not logged) when none does. A name that would escape the
+    /// search paths is refused and logged ("refused file name: ...").
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+    /// The whole file; false (output emptied, nothing logged) when it is
+    /// missing, not a regular file or unreadable.
+    static bool readFile(const std::string& fullPath, std::vector<uint8_t>& bytes);
+    static bool readTextFile(const std::string& fullPath, std::string& text);
+    /// Writes to a unique temporary name beside `fullPath`, syncs it and
+    /// renames it over, so a reader never sees a half-written file. False,
+    /// logged, on any failure (the old file then stays as it was).
+    static bool writeFileAtomically(const std::string& fullPath, const void* data, size_t size);
+
+private:
+    std::string _writablePath = "./";
+    std::vector<std::string> _searchPaths;
+};
+
+}  // namespace engine
