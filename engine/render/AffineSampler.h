@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/AffineTransform.h"
+
+namespace engine {
+
+/// Samples a region of premultiplied RGBA texels at the points an affine map
+/// gives for target pixel centres, bilinear or nearest. Texels outside the
+/// region count as transparent, so a turned quad's edges fade out over half a
+/// texel instead of stair-stepping. Used for quads the compositor would have
+/// to sample through its slow general path.
+class AffineSampler {
+public:
+    /// `firstTexel` starts row 0 of a `width` x `height` region whose rows lie
+    /// `strideBytes` apart; `targetToRegion` maps target points (pixel (i, j)
+    /// covers [i, i+1) x [j, j+1)) to region points in the same convention.
+    AffineSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
+                  const AffineTransform& targetToRegion, bool smooth);
+
+    /// Writes the `count` pixels of target row `row` from column `x0` on.
+    void sampleRow(int row, int x0, int count, uint8_t* out) const;
+
+private:
+    void bilinearRun(float u, float v, int count, uint8_t* out) const;
+    void nearestRun(float u, float v, int count, uint8_t* out) const;
+    /// Columns [first, last) of the run where the sample point lies within
+    /// `margin` of the region.
+    void liveColumns(float u, float v, int count, float margin, int& first, int& last) const;
+    void edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8_t* out) const;
+
+    const uint8_t* _texels;
+    int _width;
+    int _height;
+    int _stride;
+    AffineTransform _map;
+    float _inverseA;  ///< 1 / the step of u along a row (0 for none)
+    float _inverseB;
+    bool _smooth;
+};
+
+}  // namespace engine

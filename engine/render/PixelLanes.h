@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+/// Two RGBA8 pixels as eight sixteen-bit lanes (compiler vector extension:
+/// SSE2 on x86, NEON on ARM), for arithmetic that must not overflow a byte.
+using PixelLanes = uint16_t __attribute__((vector_size(16)));
+
+/// The two pixels at `p`, widened.
+inline PixelLanes loadPixelPair(const uint8_t* p) {
+#if defined(__SSE2__)
+    // The portable conversion comes out as several shuffles on x86, where
+    // one interleave with zero does it.
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return reinterpret_cast<PixelLanes>(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+#else
+    using Bytes = uint8_t __attribute__((vector_size(8)));
+    Bytes bytes;
+    std::memcpy(&bytes, p, 8);
+    return __builtin_convertvector(bytes, PixelLanes);
+#endif
+}
+
+/// Stores lanes holding values of at most 255 as two pixels.
+inline void storePixelPair(const PixelLanes& lanes, uint8_t* p) {
+#if defined(__SSE2__)
+    const __m128i packed = _mm_packus_epi16(reinterpret_cast<__m128i>(lanes), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), packed);
+#else
+    using Bytes = uint8_t __attribute__((vector_size(8)));
+    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+    std::memcpy(p, &bytes, 8);
+#endif
+}
+
+/// Rounded x / 255 per lane, for products of two bytes.
+inline PixelLanes divide255(const PixelLanes& x) {
+    const PixelLanes t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+/// Multiplies each channel of `count` pixels by its own factor / 255.
+inline void multiplyPixels(uint8_t* pixels, size_t count, const uint8_t factors[4]) {
+    const PixelLanes factor = {factors[0], factors[1], factors[2], factors[3],
+                               factors[0], factors[1], factors[2], factors[3]};
+    size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        uint8_t* p = pixels + i * 4;
+        storePixelPair(divide255(loadPixelPair(p) * factor), p);
+    }
+    if (i < count) {
+        uint8_t pair[8] = {};
+        std::memcpy(pair, pixels + i * 4, 4);
+        storePixelPair(divide255(loadPixelPair(pair) * factor), pair);
+        std::memcpy(pixels + i * 4, pair, 4);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+#include "engine/render/QuadRasterizer.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+#include "engine/render/AffineSampler.h"
+#include "engine/render/PixelBlender.h"
+#include "engine/render/PixelLanes.h"
+#include "engine/render/PixmanImage.h"
+#include "engine/render/QuadMapping.h"
+
+namespace engine {
+namespace {
+
+struct Pass {
+    pixman_op_t op;
+    bool sourceAsMask;  ///< the source's own alpha scales it once more
+};
+
+// A blend function as compositor operators on premultiplied colour, when they
+// give it exactly (the opacity enters as a mask, i.e. into the source).
+struct Passes {
+    Pass pass[2];
+    int count = 0;
+    bool bounded = true;  ///< a transparent source leaves the target alone
+    bool selfMasked = false;
+};
+
+Passes passesFor(const BlendFunc& blend) {
+    using F = BlendFactor;
+    if (blend == BlendFunc::ALPHA_PREMULTIPLIED)
+        return {{{PIXMAN_OP_OVER, false}}, 1};
+    if (blend == BlendFunc::DISABLE)
+        return {{{PIXMAN_OP_SRC, false}}, 1, false};
+    if (blend == BlendFunc::ERASE)
+        return {{{PIXMAN_OP_OUT_REVERSE, false}}, 1};
+    if (blend == BlendFunc{F::One, F::One})
+        return {{{PIXMAN_OP_ADD, false}}, 1};
+    // src * a + dst: the source masked by itself, added.
+    if (blend == BlendFunc::ADDITIVE)
+        return {{{PIXMAN_OP_ADD, true}}, 1, true, true};
+    // src * a + dst * (1 - a): the target thinned by the source's alpha, then
+    // the source masked by itself added.
+    if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) {
+        return {{{PIXMAN_OP_OUT_REVERSE, false}, {PIXMAN_OP_ADD, true}}, 2, true, true};
+    }
+    return {};
+}
+
+// The tint and opacity as a premultiplied colour to multiply texels by.
+Color4B premultipliedModulate(const Color4B& color) {
+    auto mul = [](uint32_t x, uint32_t y) {
+        const uint32_t t = x * y + 128;
+        return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+    };
+    return {mul(color.r, color.a), mul(color.g, color.a), mul(color.b, color.a), color.a};
+}
+
+bool isWhole(float value, int& whole) {
+    const float rounded = std::round(value);
+    if (std::fabs(value - rounded) > 1e-3f || std::fabs(rounded) > float(1 << 30))
+        return false;
+    whole = static_cast<int>(rounded);
+    return true;
+}
+
+bool isNear(float value, float expected) {
+    return std::fabs(value - expected) < 1e-5f;
+}
+
+// Pixel centres land on texel centres with unit steps: every filter gives the
+// texel itself, so the cheapest one is exact.
+bool hitsTexelCentres(const AffineTransform& m) {
+    int dx = 0, dy = 0;
+    return isNear(std::fabs(m.a), 1) && isNear(m.b, 0) && isNear(m.c, 0) &&
+           isNear(std::fabs(m.d), 1) && isWhole(m.tx, dx) && isWhole(m.ty, dy);
+}
+
+pixman_transform_t toPixman(const AffineTransform& m) {
+    pixman_transform_t t;
+    t.matrix[0][0] = pixman_double_to_fixed(m.a);
+    t.matrix[0][1] = pixman_double_to_fixed(m.c);
+    t.matrix[0][2] = pixman_double_to_fixed(m.tx);
+    t.matrix[1][0] = pixman_double_to_fixed(m.b);
+    t.matrix[1][1] = pixman_double_to_fixed(m.d);
+    t.matrix[1][2] = pixman_double_to_fixed(m.ty);
+    t.matrix[2][0] = 0;
+    t.matrix[2][1] = 0;
+    t.matrix[2][2] = pixman_fixed_1;
+    return t;
+}
+
+PixmanImage wrapTarget(Texture2D& target) {
+    return wrapPixels(target.data(), target.getPixelsWide(), target.getPixelsHigh(),
+                      target.stride());
+}
+
+// The texels a quad shows, seen in whichever row order (the texture's own or
+// bottom-up) does not mirror the quad vertically, so that an upright sprite
+// on a y-up target needs no transform at all.
+struct Region {
+    uint8_t* firstRow = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    AffineTransform targetToRegion;
+};
+
+// The texels of the quad's texture rectangle that lie in the texture.
+PixelBox clampedTexels(const Texture2D& texture, const QuadMapping& mapping) {
+    const PixelBox wanted = mapping.texelBox();
+    return {std::max(wanted.x0, 0), std::max(wanted.y0, 0),
+            std::min(wanted.x1, texture.getPixelsWide()),
+            std::min(wanted.y1, texture.getPixelsHigh())};
+}
+
+// `texels` of the quad's texture, found at `firstRow` with rows `stride`
+// apart (the texture itself, or a tinted copy of just those texels).
+Region regionOf(uint8_t* firstRow, int stride, const PixelBox& texels, const QuadMapping& mapping) {
+    Region region{firstRow, texels.width(), texels.height(), stride, mapping.targetToTexel()};
+    AffineTransform& m = region.targetToRegion;
+    m.tx -= static_cast<float>(texels.x0);
+    m.ty -= static_cast<float>(texels.y0);
+    if (m.d < 0) {
+        region.firstRow += static_cast<std::ptrdiff_t>(region.height - 1) * stride;
+        region.stride = -stride;
+        m = {m.a, -m.b, m.c, -m.d, m.tx, static_cast<float>(region.height) - m.ty};
+    }
+    return region;
+}
+
+// The region as a compositor source for the target's pixel grid; `shiftX/Y`
+// is set when no transform is needed (a whole-pixel shift).
+struct RegionImage {
+    PixmanImage image;
+    int shiftX = 0;
+    int shiftY = 0;
+};
+
+RegionImage imageOf(const Region& region, bool smooth) {
+    RegionImage result{wrapPixels(region.firstRow, region.width, region.height, region.stride)};
+    const AffineTransform& m = region.targetToRegion;
+    if (!(isNear(m.a, 1) && isNear(m.b, 0) && isNear(m.c, 0) && isNear(m.d, 1) &&
+          isWhole(m.tx, result.shiftX) && isWhole(m.ty, result.shiftY))) {
+        result.shiftX = result.shiftY = 0;
+        const pixman_transform_t transform = toPixman(m);
+        pixman_image_set_transform(result.image.get(), &transform);
+        const bool nearest = !smooth || hitsTexelCentres(m);
+        pixman_image_set_filter(result.image.get(),
+                                nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr,
+                                0);
+    }
+    // Outside an axis-aligned quad no pixel is touched, so its edge texels may
+    // be stretched outwards, as hardware clamps.
+    pixman_image_set_repeat(result.image.get(), PIXMAN_REPEAT_PAD);
+    return result;
+}
+
+// Pixman samples the untransformed point (src_x + i + 0.5, src_y + j + 0.5)
+// for destination pixel (dest_x + i, dest_y + j): passing the target position
+// as src makes the transform act on target coordinates.
+void runPasses(const Passes& passes, pixman_image_t* source, int sourceX, int sourceY,
+               pixman_image_t* opacity, pixman_image_t* destination, const PixelBox& box) {
+    for (int i = 0; i < passes.count; ++i) {
+        const Pass& pass = passes.pass[i];
+        pixman_image_composite32(pass.op, source, pass.sourceAsMask ? source : opacity, destination,
+                                 sourceX, sourceY, sourceX, sourceY, box.x0, box.y0, box.width(),
+                                 box.height());
+    }
+}
+
+}  // namespace
+
+bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly) {
+    if (quad.color.a == 0)
+        return false;
+    if (quad.blend == BlendFunc{BlendFactor::Zero, BlendFactor::One})
+        return false;
+    const QuadMapping mapping(quad);
+    if (mapping.isDegenerate())
+        return false;
+    const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
+    if (box.isEmpty())
+        return false;
+    if (!quad.texture)
+        return drawSolid(target, quad, mapping, box, alphaOnly);
+    // Reading the texture being drawn into has no defined result on graphics
+    // hardware either; here it would read pixels already overwritten.
+    if (quad.texture == &target)
+        return false;
+    return drawTextured(target, quad, mapping, box, alphaOnly);
+}
+
+bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
+                                  const QuadMapping& mapping, const PixelBox& box, bool alphaOnly) {
+    Texture2D& texture = *quad.texture;
+    const PixelBox texels = clampedTexels(texture, mapping);
+    if (texels.isEmpty())
+        return false;
+    // Tinted texels come from a cached copy, so that tint costs nothing more
+    // from the second frame on.
+    const Color3B tint{quad.color.r, quad.color.g, quad.color.b};
+    Region region;
+    if (tint == Color3B::WHITE) {
+        region = regionOf(texture.data() + static_cast<size_t>(texels.y0) * texture.stride() +
+                              static_cast<size_t>(texels.x0) * 4,
+                          texture.stride(), texels, mapping);
+    } else {
+        Texture2D& copy = _tints.tinted(texture, texels, tint);
+        region = regionOf(copy.data(), copy.stride(), texels, mapping);
+    }
+    const Passes passes = alphaOnly ? Passes{} : passesFor(quad.blend);
+    const bool axisAligned = mapping.isAxisAligned();
+    // A turned quad's samples are transparent around it: only operators that
+    // leave the target alone there may run over its whole bounding box.
+    const bool compositorCovers = passes.count > 0 && (axisAligned || passes.bounded);
+    const uint8_t opacity = quad.color.a;
+    PixmanImage destination = wrapTarget(target);
+
+    if (compositorCovers && axisAligned && (opacity == 255 || !passes.selfMasked)) {
+        const RegionImage source = imageOf(region, texture.isSmooth());
+        PixmanImage mask;
+        if (opacity < 255)
+            mask = solidImage(0, 0, 0, opacity);
+        runPasses(passes, source.image.get(), box.x0 + source.shiftX, box.y0 + source.shiftY,
+                  mask.get(), destination.get(), box);
+        return true;
+    }
+
+    // Through the scratch buffer: the quad's samples over its box, with the
+    // opacity multiplied in.
+    const size_t pixels = static_cast<size_t>(box.width()) * box.height();
+    if (_scratch.size() < pixels * 4)
+        _scratch.resize(pixels * 4);
+    PixmanImage scratch = wrapPixels(_scratch.data(), box.width(), box.height(), box.width() * 4);
+    if (axisAligned) {
+        const RegionImage source = imageOf(region, texture.isSmooth());
+        pixman_image_composite32(PIXMAN_OP_SRC, source.image.get(), nullptr, scratch.get(),
+                                 box.x0 + source.shiftX, box.y0 + source.shiftY, 0, 0, 0, 0,
+                                 box.width(), box.height());
+    } else {
+        const AffineSampler sampler(region.firstRow, region.width, region.height, region.stride,
+                                    region.targetToRegion, texture.isSmooth());
+        for (int row = box.y0; row < box.y1; ++row) {
+            sampler.sampleRow(
+                row, box.x0, box.width(),
+                _scratch.data() + static_cast<size_t>(row - box.y0) * box.width() * 4);
+        }
+    }
+    if (opacity < 255) {
+        const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+        multiplyPixels(_scratch.data(), pixels, factors);
+    }
+    if (compositorCovers) {
+        // The scratch image's (0, 0) meets the box's corner.
+        runPasses(passes, scratch.get(), 0, 0, nullptr, destination.get(), box);
+        return true;
+    }
+    blendRows(target, quad, mapping, box, _scratch.data(), 4, alphaOnly);
+    return true;
+}
+
+bool QuadRasterizer::drawSolid(Texture2D& target, const QuadCommand& quad,
+                               const QuadMapping& mapping, const PixelBox& box, bool alphaOnly) {
+    const Color4B color = premultipliedModulate(quad.color);
+    const Passes passes = alphaOnly ? Passes{} : passesFor(quad.blend);
+    if (passes.count > 0 && mapping.isAxisAligned()) {
+        PixmanImage source = solidImage(color.r, color.g, color.b, color.a);
+        PixmanImage destination = wrapTarget(target);
+        runPasses(passes, source.get(), 0, 0, nullptr, destination.get(), box);
+        return true;
+    }
+    const uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
+    blendRows(target, quad, mapping, box, pixel, 0, alphaOnly);
+    return true;
+}
+
+void QuadRasterizer::blendRows(Texture2D& target, const QuadCommand& quad,
+                               const QuadMapping& mapping, const PixelBox& box,
+                               const uint8_t* source, int sourceStep, bool alphaOnly) {
+    const PixelBlender blender(quad.blend, alphaOnly);
+    const size_t sourceRow = static_cast<size_t>(box.width()) * 4;
+    for (int row = box.y0; row < box.y1; ++row) {
+        int x0 = 0, x1 = 0;
+        if (!mapping.rowSpan(row, box, x0, x1))
+            continue;
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(x0) * 4;
+        const uint8_t* in = sourceStep == 0 ? source
+                                            : source + (row - box.y0) * sourceRow +
+                                                  static_cast<size_t>(x0 - box.x0) * 4;
+        blender.blendSpan(out, in, sourceStep, x1 - x0);
+    }
+}
+
+}  // namespace engine

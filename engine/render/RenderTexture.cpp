@@ -1,0 +1,86 @@
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* texture = new RenderTexture();
+    texture->initWithSize(width, height);
+    texture->autorelease();
+    return texture;
+}
+
+bool RenderTexture::initWithSize(int width, int height) {
+    Node::init();
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    _texture = Texture2D::create(width, height);
+    const Size size(static_cast<float>(width), static_cast<float>(height));
+    setContentSize(size);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    _sprite = Sprite::createWithTexture(_texture.get());
+    _sprite->setFlippedY(true);
+    _sprite->setPosition(size.width / 2, size.height / 2);
+    addChild(_sprite);
+    return true;
+}
+
+void RenderTexture::begin() {
+    Director::getInstance()->getRenderer()->beginTarget(_texture.get());
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->beginTarget(_texture.get());
+    renderer->clearTarget(Color4F{r, g, b, a});
+}
+
+void RenderTexture::end() {
+    Director::getInstance()->getRenderer()->endTarget();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallback callback) {
+    if (!FileUtils::isSafeRelativeName(name)) {
+        log("refusing to save a picture as \"%s\"", name.c_str());
+        return false;
+    }
+    const std::string fullPath = FileUtils::instance().getWritablePath() + name;
+    // Held by the command (and then by the callback) so that the node may be
+    // released in between.
+    RefPtr<RenderTexture> self(this);
+    Director::getInstance()->getRenderer()->addCustom(
+        [self, fullPath, isRGBA, callback = std::move(callback)](Texture2D&) {
+            std::vector<uint8_t> png;
+            std::string error;
+            if (!encodePng(*self->getTexture(), true, png, error, isRGBA)) {
+                log("cannot encode %s: %s", fullPath.c_str(), error.c_str());
+                return;
+            }
+            if (!FileUtils::writeFileAtomically(fullPath, png.data(), png.size())) {
+                log("cannot write %s", fullPath.c_str());
+                return;
+            }
+            if (!callback)
+                return;
+            // The file is complete now; the callback runs from the main loop,
+            // never in the middle of drawing.
+            Director::getInstance()->runOnNextFrame(
+                [self, fullPath, callback]() { callback(self.get(), fullPath); });
+        });
+    return true;
+}
+
+}  // namespace engine

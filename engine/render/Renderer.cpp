@@ -1,0 +1,201 @@
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+#include <variant>
+
+#include "engine/base/Log.h"
+#include "engine/render/PixelBlender.h"
+#include "engine/render/QuadRasterizer.h"
+#include "engine/render/TriangleRasterizer.h"
+
+namespace engine {
+namespace {
+
+// Queued commands hold their textures: a node may release its picture (or
+// die) between queuing and drawing.
+struct QueuedQuad {
+    QuadCommand quad;
+    RefPtr<Texture2D> texture;
+};
+struct QueuedTriangles {
+    TrianglesCommand triangles;
+    RefPtr<Texture2D> texture;
+};
+struct QueuedCustom {
+    std::function<void(Texture2D& target)> run;
+};
+struct QueuedBegin {
+    RefPtr<Texture2D> target;
+};
+struct QueuedEnd {};
+struct QueuedClear {
+    Color4F color;
+};
+struct QueuedColorMask {
+    bool alphaOnly;
+};
+
+using Command = std::variant<QueuedQuad, QueuedTriangles, QueuedCustom, QueuedBegin, QueuedEnd,
+                             QueuedClear, QueuedColorMask>;
+
+uint8_t unitToByte(float value) {
+    if (!(value > 0))
+        return 0;
+    if (value >= 1)
+        return 255;
+    return static_cast<uint8_t>(std::lround(value * 255.0f));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    std::vector<Command> queue;
+    RefPtr<Texture2D> frameTarget;
+    std::vector<RefPtr<Texture2D>> targets;
+    bool alphaOnly = false;
+    bool rendering = false;
+    size_t drawnQuads = 0;
+    QuadRasterizer quads;
+    TriangleRasterizer triangles;
+
+    Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
+
+    void execute(Command& command);
+    void clear(Texture2D& target, const Color4F& color);
+};
+
+void Renderer::Impl::execute(Command& command) {
+    if (auto* q = std::get_if<QueuedQuad>(&command)) {
+        Texture2D& target = currentTarget();
+        if (quads.draw(target, q->quad, alphaOnly)) {
+            ++drawnQuads;
+            target.touch();
+        }
+    } else if (auto* t = std::get_if<QueuedTriangles>(&command)) {
+        Texture2D& target = currentTarget();
+        if (triangles.draw(target, t->triangles, alphaOnly) > 0)
+            target.touch();
+    } else if (auto* c = std::get_if<QueuedCustom>(&command)) {
+        if (c->run)
+            c->run(currentTarget());
+    } else if (auto* b = std::get_if<QueuedBegin>(&command)) {
+        targets.push_back(b->target);
+    } else if (std::holds_alternative<QueuedEnd>(command)) {
+        if (targets.empty()) {
+            log("render target ended without a matching begin");
+        } else {
+            targets.pop_back();
+        }
+    } else if (auto* clearing = std::get_if<QueuedClear>(&command)) {
+        clear(currentTarget(), clearing->color);
+    } else if (auto* mask = std::get_if<QueuedColorMask>(&command)) {
+        alphaOnly = mask->alphaOnly;
+    }
+}
+
+void Renderer::Impl::clear(Texture2D& target, const Color4F& color) {
+    const uint8_t alpha = unitToByte(color.a);
+    const Color4B pixel{unitToByte(color.r * color.a), unitToByte(color.g * color.a),
+                        unitToByte(color.b * color.a), alpha};
+    if (!alphaOnly) {
+        target.fill(pixel);
+        return;
+    }
+    // Clearing honours the colour mask, as on graphics hardware.
+    const PixelBlender blender(BlendFunc::DISABLE, true);
+    const uint8_t bytes[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
+    for (int row = 0; row < target.getPixelsHigh(); ++row) {
+        blender.blendSpan(target.data() + static_cast<size_t>(row) * target.stride(), bytes, 0,
+                          target.getPixelsWide());
+    }
+    target.touch();
+}
+
+Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
+    _impl->frameTarget = Texture2D::create(0, 0);
+}
+
+Renderer::~Renderer() = default;
+
+Texture2D* Renderer::getFrameTarget() const {
+    return _impl->frameTarget.get();
+}
+
+void Renderer::setFrameSize(int width, int height) {
+    const Texture2D& current = *_impl->frameTarget;
+    if (current.getPixelsWide() == width && current.getPixelsHigh() == height)
+        return;
+    _impl->frameTarget = Texture2D::create(width, height);
+}
+
+void Renderer::addQuad(const QuadCommand& command) {
+    if (command.color.a == 0)
+        return;  // invisible: nothing to draw
+    _impl->queue.emplace_back(QueuedQuad{command, RefPtr<Texture2D>(command.texture)});
+}
+
+void Renderer::addTriangles(TrianglesCommand command) {
+    if (command.indices.empty())
+        return;
+    RefPtr<Texture2D> texture(command.texture);
+    _impl->queue.emplace_back(QueuedTriangles{std::move(command), std::move(texture)});
+}
+
+void Renderer::addCustom(std::function<void(Texture2D& target)> command) {
+    _impl->queue.emplace_back(QueuedCustom{std::move(command)});
+}
+
+void Renderer::beginTarget(Texture2D* target) {
+    if (!target) {
+        log("render target begun without a texture");
+        return;
+    }
+    _impl->queue.emplace_back(QueuedBegin{RefPtr<Texture2D>(target)});
+}
+
+void Renderer::endTarget() {
+    _impl->queue.emplace_back(QueuedEnd{});
+}
+
+void Renderer::clearTarget(const Color4F& color) {
+    _impl->queue.emplace_back(QueuedClear{color});
+}
+
+void Renderer::setColorMask(bool alphaOnly) {
+    _impl->queue.emplace_back(QueuedColorMask{alphaOnly});
+}
+
+void Renderer::render() {
+    Impl& impl = *_impl;
+    // A custom command that asks to render at once is already inside this
+    // loop: whatever it queued runs right after it.
+    if (impl.rendering)
+        return;
+    impl.rendering = true;
+    impl.drawnQuads = 0;
+    impl.alphaOnly = false;
+    std::vector<Command> running;
+    while (!impl.queue.empty()) {
+        running.swap(impl.queue);
+        for (Command& command : running)
+            impl.execute(command);
+        running.clear();
+    }
+    if (!impl.targets.empty()) {
+        log("%zu render target(s) begun and never ended", impl.targets.size());
+        impl.targets.clear();
+    }
+    impl.alphaOnly = false;
+    impl.quads.endRender();
+    impl.rendering = false;
+}
+
+size_t Renderer::pendingCommands() const {
+    return _impl->queue.size();
+}
+
+size_t Renderer::drawnQuads() const {
+    return _impl->drawnQuads;
+}
+
+}  // namespace engine

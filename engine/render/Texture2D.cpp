@@ -1,0 +1,86 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Texture2D* Texture2D::create(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    auto* texture = new Texture2D();
+    texture->_width = width;
+    texture->_height = height;
+    texture->_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> pixels) {
+    if (width < 0 || height < 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        log("texture of %d x %d given %zu bytes", width, height, pixels.size());
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_width = width;
+    texture->_height = height;
+    texture->_pixels = std::move(pixels);
+    texture->autorelease();
+    return texture;
+}
+
+Color4B Texture2D::pixelAt(int x, int row) const {
+    if (x < 0 || row < 0 || x >= _width || row >= _height)
+        return Color4B{};
+    const uint8_t* p = _pixels.data() + (static_cast<size_t>(row) * _width + x) * 4;
+    return Color4B{p[0], p[1], p[2], p[3]};
+}
+
+void Texture2D::setPixel(int x, int row, Color4B premultiplied) {
+    if (x < 0 || row < 0 || x >= _width || row >= _height)
+        return;
+    uint8_t* p = _pixels.data() + (static_cast<size_t>(row) * _width + x) * 4;
+    p[0] = premultiplied.r;
+    p[1] = premultiplied.g;
+    p[2] = premultiplied.b;
+    p[3] = premultiplied.a;
+    touch();
+}
+
+void Texture2D::fill(Color4B premultiplied) {
+    uint8_t* out = _pixels.data();
+    const size_t size = _pixels.size();
+    if (premultiplied.r == premultiplied.g && premultiplied.g == premultiplied.b &&
+        premultiplied.b == premultiplied.a) {
+        std::memset(out, premultiplied.r, size);
+    } else {
+        // Doubling copies: a frame clear runs every frame and must go at memory speed.
+        const uint8_t pixel[4] = {premultiplied.r, premultiplied.g, premultiplied.b,
+                                  premultiplied.a};
+        size_t filled = std::min<size_t>(4, size);
+        std::memcpy(out, pixel, filled);
+        while (filled < size) {
+            const size_t chunk = std::min(filled, size - filled);
+            std::memcpy(out + filled, out, chunk);
+            filled += chunk;
+        }
+    }
+    touch();
+}
+
+void Texture2D::setBackendHandle(void* handle, void (*destroy)(void*)) {
+    if (_backend && _destroyBackend)
+        _destroyBackend(_backend);
+    _backend = handle;
+    _destroyBackend = destroy;
+}
+
+Texture2D::~Texture2D() {
+    if (_backend && _destroyBackend)
+        _destroyBackend(_backend);
+}
+
+}  // namespace engine

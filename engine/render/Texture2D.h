@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+/// A picture in memory: premultiplied RGBA, 8 bits a channel, rows stored
+/// first row first. For pictures loaded from files the first row is the top
+/// of the picture; for render targets it is the bottom (as graphics hardware
+/// keeps it), so a sprite cut from a target stands upside down unless flipped.
+class Texture2D : public Ref {
+public:
+    /// A transparent texture of the given size (0 x 0 allowed; negative sizes
+    /// count as 0). Autoreleased, like every `create`.
+    static Texture2D* create(int width, int height);
+    /// Takes premultiplied RGBA bytes, `width * height * 4` of them; null
+    /// (logged) when the count does not match. Autoreleased.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> pixels);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    /// Size in design units (one pixel = one unit).
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+
+    uint8_t* data() { return _pixels.data(); }
+    const uint8_t* data() const { return _pixels.data(); }
+    size_t byteSize() const { return _pixels.size(); }
+    int stride() const { return _width * 4; }
+
+    /// The premultiplied pixel at column x of row `row` (first row = 0);
+    /// transparent black outside the texture.
+    Color4B pixelAt(int x, int row) const;
+    /// Ignored outside the texture.
+    void setPixel(int x, int row, Color4B premultiplied);
+    void fill(Color4B premultiplied);
+
+    /// Bumped whenever the pixels change, so that caches built on them can tell.
+    uint64_t getGeneration() const { return _generation; }
+    void touch() { ++_generation; }
+
+    /// Renderer-private data (e.g. a compositing image wrapping the pixels).
+    void* getBackendHandle() const { return _backend; }
+    void setBackendHandle(void* handle, void (*destroy)(void*));
+
+    /// Sampling when scaled or rotated: bilinear when on (the default), nearest otherwise.
+    void setAntiAliasTexParameters() { _smooth = true; }
+    void setAliasTexParameters() { _smooth = false; }
+    bool isSmooth() const { return _smooth; }
+
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& path) { _path = path; }
+
+    ~Texture2D() override;
+
+protected:
+    Texture2D() = default;
+
+private:
+    int _width = 0;
+    int _height = 0;
+    std::vector<uint8_t> _pixels;
+    uint64_t _generation = 0;
+    void* _backend = nullptr;
+    void (*_destroyBackend)(void*) = nullptr;
+    bool _smooth = true;
+    std::string _path;
+};
+
+}  // namespace engine

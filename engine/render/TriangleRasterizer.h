@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+/// Draws textured, vertex-coloured triangles (skeleton meshes, particles) by
+/// scanlines: a pixel belongs to a triangle when its centre lies inside
+/// (edges shared by two triangles go to exactly one of them); texture
+/// coordinates and colours are interpolated linearly.
+class TriangleRasterizer {
+public:
+    /// Draws every complete index triple; indices past the vertices are
+    /// skipped. Returns the number of triangles that touched a pixel.
+    size_t draw(Texture2D& target, const TrianglesCommand& command, bool alphaOnly);
+
+private:
+    bool drawTriangle(Texture2D& target, const TrianglesCommand& command, const Vertex& v0,
+                      const Vertex& v1, const Vertex& v2, bool alphaOnly);
+
+    std::vector<uint8_t> _row;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+// The turned-quad sampler against a plain reference: bilinear and nearest
+// sampling with transparent texels all around the region.
+
+#include "engine/render/AffineSampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Region {
+    int width;
+    int height;
+    std::vector<uint8_t> texels;
+
+    int texel(int x, int y, int c) const {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0;
+        return texels[(static_cast<size_t>(y) * width + x) * 4 + c];
+    }
+};
+
+Region randomRegion(std::mt19937& random, int width, int height) {
+    Region region{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    for (size_t i = 0; i < region.texels.size(); i += 4) {
+        const uint8_t alpha = static_cast<uint8_t>(random() % 256);
+        for (int c = 0; c < 3; ++c)
+            region.texels[i + c] = static_cast<uint8_t>(random() % (alpha + 1));
+        region.texels[i + 3] = alpha;
+    }
+    return region;
+}
+
+double referenceBilinear(const Region& r, double u, double v, int c) {
+    const double x = u - 0.5, y = v - 0.5;
+    const double x0 = std::floor(x), y0 = std::floor(y);
+    const double fx = x - x0, fy = y - y0;
+    const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+    return (r.texel(ix, iy, c) * (1 - fx) + r.texel(ix + 1, iy, c) * fx) * (1 - fy) +
+           (r.texel(ix, iy + 1, c) * (1 - fx) + r.texel(ix + 1, iy + 1, c) * fx) * fy;
+}
+
+// Maps of every kind: turned, scaled, mirrored, sheared, shifted past the edges.
+AffineTransform randomMap(std::mt19937& random) {
+    std::uniform_real_distribution<float> angle(0, 6.2832f), scale(0.3f, 3.0f), shift(-12, 12);
+    const float a = angle(random), sx = scale(random), sy = scale(random);
+    const float skew = std::uniform_real_distribution<float>(-0.5f, 0.5f)(random);
+    return {std::cos(a) / sx, std::sin(a) / sy, -std::sin(a) / sx + skew,
+            std::cos(a) / sy, shift(random),    shift(random)};
+}
+
+constexpr int kTarget = 40;
+
+TEST(AffineSamplerTest, BilinearMatchesTheReferenceEverywhereInTheRow) {
+    std::mt19937 random(12345);
+    for (int trial = 0; trial < 300; ++trial) {
+        const Region region = randomRegion(random, 1 + random() % 9, 1 + random() % 9);
+        const AffineTransform map = randomMap(random);
+        const AffineSampler sampler(region.texels.data(), region.width, region.height,
+                                    region.width * 4, map, true);
+        std::vector<uint8_t> row(kTarget * 4);
+        for (int y = -4; y < kTarget; ++y) {
+            sampler.sampleRow(y, -4, kTarget, row.data());
+            for (int i = 0; i < kTarget; ++i) {
+                const Vec2 p = map.apply(Vec2(i - 4 + 0.5f, y + 0.5f));
+                for (int c = 0; c < 4; ++c) {
+                    const double expected = referenceBilinear(region, p.x, p.y, c);
+                    ASSERT_NEAR(row[i * 4 + c], expected, 2.5)
+                        << "trial " << trial << " pixel " << i - 4 << ", " << y << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST(AffineSamplerTest, NearestPicksTheTexelUnderThePixelCentre) {
+    std::mt19937 random(777);
+    for (int trial = 0; trial < 300; ++trial) {
+        const Region region = randomRegion(random, 1 + random() % 9, 1 + random() % 9);
+        const AffineTransform map = randomMap(random);
+        const AffineSampler sampler(region.texels.data(), region.width, region.height,
+                                    region.width * 4, map, false);
+        std::vector<uint8_t> row(kTarget * 4);
+        for (int y = 0; y < kTarget; ++y) {
+            sampler.sampleRow(y, 0, kTarget, row.data());
+            for (int i = 0; i < kTarget; ++i) {
+                const Vec2 p = map.apply(Vec2(i + 0.5f, y + 0.5f));
+                // Points within rounding of a texel edge may go either way.
+                const float du = p.x - std::round(p.x), dv = p.y - std::round(p.y);
+                if (std::fabs(du) < 1e-3f || std::fabs(dv) < 1e-3f)
+                    continue;
+                const int ix = static_cast<int>(std::floor(p.x));
+                const int iy = static_cast<int>(std::floor(p.y));
+                for (int c = 0; c < 4; ++c) {
+                    ASSERT_EQ(row[i * 4 + c], region.texel(ix, iy, c))
+                        << "trial " << trial << " pixel " << i << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(AffineSamplerTest, WideRowsStayWithinTheRegion) {
+    // Long rows with tiny steps: fixed-point rounding must not carry a sample
+    // past the last texel (run under the address sanitizer to see a stray read).
+    std::mt19937 random(99);
+    const Region region = randomRegion(random, 2, 2);
+    for (const float step : {1.0f / 4096, 1.0f / 3000, 0.999f / 4096}) {
+        const AffineTransform map{step, step / 3, 0, 1, 0.4999f, 0.6f};
+        const AffineSampler sampler(region.texels.data(), 2, 2, 8, map, true);
+        std::vector<uint8_t> row(8192 * 4);
+        sampler.sampleRow(0, 0, 8192, row.data());
+        const double expected = referenceBilinear(region, map.apply(Vec2(8191.5f, 0.5f)).x,
+                                                  map.apply(Vec2(8191.5f, 0.5f)).y, 3);
+        EXPECT_NEAR(row[8191 * 4 + 3], expected, 2.5);
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,174 @@
+// The command queue: order, targets, custom read-back, the colour mask.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Renderer.h"
+#include "tests/engine/platform/LogCapture.h"
+#include "tests/engine/render/PixelTestSupport.h"
+
+namespace engine {
+namespace {
+
+using testing::ColorNear;
+using testing::kBlue;
+using testing::kClear;
+using testing::kGreen;
+using testing::kRed;
+using testing::kWhite;
+using testing::makeFilled;
+using testing::quadOf;
+
+class RendererQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override { renderer.setFrameSize(4, 4); }
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+
+    Texture2D& frame() { return *renderer.getFrameTarget(); }
+
+    void drawPixel(Color4B colour, int x, int y, BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED) {
+        RefPtr<Texture2D> texel = makeFilled(1, 1, colour);
+        QuadCommand quad = quadOf(texel.get(), AffineTransform::translation(float(x), float(y)));
+        quad.blend = blend;
+        renderer.addQuad(quad);
+    }
+
+    Renderer renderer;
+};
+
+TEST_F(RendererQueueTest, CustomCommandSeesTheDrawsQueuedBeforeItOnly) {
+    std::vector<Color4B> read;
+    auto readCorner = [&](Texture2D& target) { read.push_back(target.pixelAt(0, 0)); };
+    renderer.addCustom(readCorner);
+    drawPixel(kRed, 0, 0);
+    renderer.addCustom(readCorner);
+    EXPECT_TRUE(read.empty()) << "nothing runs before render()";
+
+    renderer.render();
+    EXPECT_EQ(read, (std::vector<Color4B>{kClear, kRed}));
+    EXPECT_EQ(renderer.pendingCommands(), 0u);
+}
+
+TEST_F(RendererQueueTest, NestedTargetsDrawIntoTheInnermostAndReturnOutwards) {
+    RefPtr<Texture2D> outer(Texture2D::create(2, 2));
+    RefPtr<Texture2D> inner(Texture2D::create(2, 2));
+    std::vector<Texture2D*> seen;
+    auto note = [&](Texture2D& target) { seen.push_back(&target); };
+
+    renderer.beginTarget(outer.get());
+    drawPixel(kRed, 0, 0);
+    renderer.beginTarget(inner.get());
+    renderer.addCustom(note);
+    drawPixel(kBlue, 1, 1);
+    renderer.endTarget();
+    renderer.addCustom(note);
+    drawPixel(kGreen, 1, 0);
+    renderer.endTarget();
+    renderer.addCustom(note);
+    drawPixel(kWhite, 3, 3);
+    renderer.render();
+
+    EXPECT_EQ(seen, (std::vector<Texture2D*>{inner.get(), outer.get(), &frame()}));
+    EXPECT_EQ(outer->pixelAt(0, 0), kRed);
+    EXPECT_EQ(outer->pixelAt(1, 0), kGreen);
+    EXPECT_EQ(outer->pixelAt(1, 1), kClear);
+    EXPECT_EQ(inner->pixelAt(1, 1), kBlue);
+    EXPECT_EQ(testing::countChanged(*inner, kClear), 1);
+    EXPECT_EQ(frame().pixelAt(3, 3), kWhite);
+    EXPECT_EQ(testing::countChanged(frame(), kClear), 1);
+}
+
+TEST_F(RendererQueueTest, ClearFillsTheCurrentTargetWithPremultipliedColour) {
+    RefPtr<Texture2D> target(Texture2D::create(2, 2));
+    renderer.beginTarget(target.get());
+    renderer.clearTarget(Color4F{1, 0.5f, 0, 0.5f});
+    renderer.endTarget();
+    renderer.render();
+
+    EXPECT_THAT(target->pixelAt(1, 1), ColorNear(Color4B{128, 64, 0, 128}, 1));
+    EXPECT_EQ(frame().pixelAt(0, 0), kClear);
+}
+
+TEST_F(RendererQueueTest, QueuedTexturesStayAliveUntilDrawn) {
+    RefPtr<Texture2D> texel = makeFilled(1, 1, kRed);
+    AutoreleasePool::instance().drain();
+    const uint32_t held = texel->getReferenceCount();
+    renderer.addQuad(quadOf(texel.get(), AffineTransform::identity()));
+    EXPECT_GT(texel->getReferenceCount(), held);
+
+    renderer.render();
+    EXPECT_EQ(texel->getReferenceCount(), held);
+    EXPECT_EQ(frame().pixelAt(0, 0), kRed);
+}
+
+TEST_F(RendererQueueTest, UnbalancedTargetsAreLoggedAndDoNotLeakIntoTheNextRender) {
+    testing::LogCapture log;
+    RefPtr<Texture2D> target(Texture2D::create(1, 1));
+    renderer.endTarget();
+    renderer.beginTarget(target.get());
+    renderer.render();
+    EXPECT_EQ(log.count("without a matching begin"), 1);
+    EXPECT_EQ(log.count("never ended"), 1);
+
+    drawPixel(kRed, 0, 0);
+    renderer.render();
+    EXPECT_EQ(frame().pixelAt(0, 0), kRed);
+    EXPECT_EQ(target->pixelAt(0, 0), kClear);
+}
+
+// --- the alpha-only colour mask ------------------------------------------------
+
+class ColorMaskTest : public RendererQueueTest {
+protected:
+    void SetUp() override {
+        RendererQueueTest::SetUp();
+        frame().fill(kObject);
+    }
+    static constexpr Color4B kObject{200, 100, 50, 255};
+};
+
+TEST_F(ColorMaskTest, ErasingMaskPunchesATransparentHole) {
+    renderer.setColorMask(true);
+    drawPixel(kWhite, 1, 1, BlendFunc::ERASE);
+    drawPixel(Color4B{64, 64, 64, 128}, 2, 1, BlendFunc::ERASE);  // half-covering mask
+    renderer.setColorMask(false);
+    renderer.render();
+
+    EXPECT_EQ(frame().pixelAt(1, 1), kClear);
+    // Alpha and premultiplied colour both keep 127/255.
+    EXPECT_THAT(frame().pixelAt(2, 1), ColorNear(Color4B{100, 50, 25, 127}, 1));
+    EXPECT_EQ(frame().pixelAt(0, 1), kObject);
+}
+
+TEST_F(ColorMaskTest, MaskedDrawsLeaveColourAloneUntilTheMaskOpens) {
+    renderer.setColorMask(true);
+    drawPixel(kRed, 1, 1);
+    renderer.addCustom([](Texture2D& target) { EXPECT_EQ(target.pixelAt(1, 1), kObject); });
+    renderer.setColorMask(false);
+    drawPixel(kRed, 2, 2);
+    renderer.render();
+
+    EXPECT_EQ(frame().pixelAt(1, 1), kObject);
+    EXPECT_EQ(frame().pixelAt(2, 2), kRed);
+}
+
+TEST_F(ColorMaskTest, MaskedClearTakesOnlyTheAlphaOfItsColour) {
+    renderer.setColorMask(true);
+    renderer.clearTarget(Color4F{0, 1, 0, 0.5f});
+    renderer.render();
+    // Half alpha, the object's own colour scaled with it; no green.
+    EXPECT_THAT(frame().pixelAt(3, 3), ColorNear(Color4B{100, 50, 25, 128}, 1));
+}
+
+TEST_F(ColorMaskTest, EveryRenderStartsWithAllChannelsOpen) {
+    renderer.setColorMask(true);
+    renderer.render();
+    drawPixel(kRed, 1, 1);
+    renderer.render();
+    EXPECT_EQ(frame().pixelAt(1, 1), kRed);
+}
+
+}  // namespace
+}  // namespace engine

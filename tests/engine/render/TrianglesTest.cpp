@@ -1,0 +1,109 @@
+// Textured, vertex-coloured triangles (meshes and particles).
+
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Renderer.h"
+#include "tests/engine/render/PixelTestSupport.h"
+
+namespace engine {
+namespace {
+
+using testing::ColorNear;
+using testing::kBlue;
+using testing::kClear;
+using testing::kGreen;
+using testing::kRed;
+using testing::kWhite;
+using testing::makeTexture;
+
+class TrianglesTest : public ::testing::Test {
+protected:
+    void SetUp() override { renderer.setFrameSize(8, 8); }
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+
+    Texture2D& frame() { return *renderer.getFrameTarget(); }
+
+    /// The square [x0, x1] x [y0, y1] as two triangles split along a diagonal,
+    /// uv spanning `uvSize` texels with v = 0 at the top.
+    static TrianglesCommand square(float x0, float y0, float x1, float y1, Vec2 uvSize,
+                                   Color4B color) {
+        TrianglesCommand command;
+        command.vertices = {{{x0, y0}, {0, uvSize.y}, color},
+                            {{x1, y0}, {uvSize.x, uvSize.y}, color},
+                            {{x1, y1}, {uvSize.x, 0}, color},
+                            {{x0, y1}, {0, 0}, color}};
+        command.indices = {0, 1, 2, 0, 2, 3};
+        return command;
+    }
+
+    Renderer renderer;
+};
+
+TEST_F(TrianglesTest, SharedDiagonalIsDrawnOnce) {
+    // Additive: a pixel drawn twice would show 200. The diagonal from (1, 1)
+    // to (5, 5) runs exactly through pixel centres.
+    TrianglesCommand command = square(1, 1, 5, 5, {1, 1}, Color4B{100, 0, 0, 255});
+    command.blend = BlendFunc{BlendFactor::One, BlendFactor::One};
+    renderer.addTriangles(command);
+    renderer.render();
+
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 1 && x < 5 && y >= 1 && y < 5;
+            EXPECT_EQ(frame().pixelAt(x, y).r, inside ? 100 : 0) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(TrianglesTest, TextureCoordinatesMapThePictureUpright) {
+    RefPtr<Texture2D> picture = makeTexture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    picture->setAliasTexParameters();
+    TrianglesCommand command = square(3, 4, 5, 6, {2, 2}, kWhite);
+    command.texture = picture.get();
+    renderer.addTriangles(command);
+    renderer.render();
+
+    EXPECT_EQ(frame().pixelAt(3, 5), kRed);
+    EXPECT_EQ(frame().pixelAt(4, 5), kGreen);
+    EXPECT_EQ(frame().pixelAt(3, 4), kBlue);
+    EXPECT_EQ(frame().pixelAt(4, 4), kWhite);
+    EXPECT_EQ(testing::countChanged(frame(), kClear), 4);
+}
+
+TEST_F(TrianglesTest, StraightVertexColourIsPremultipliedIntoTheTexture) {
+    RefPtr<Texture2D> white = makeTexture(1, 1, {kWhite});
+    TrianglesCommand command = square(0, 0, 2, 2, {1, 1}, Color4B{255, 128, 0, 128});
+    command.texture = white.get();
+    renderer.addTriangles(command);
+    renderer.render();
+
+    EXPECT_THAT(frame().pixelAt(1, 1), ColorNear(Color4B{128, 64, 0, 128}, 1));
+}
+
+TEST_F(TrianglesTest, ColoursBlendAcrossTheTriangle) {
+    TrianglesCommand command = square(0, 0, 8, 1, {1, 1}, kRed);
+    command.vertices[1].color = kBlue;
+    command.vertices[2].color = kBlue;
+    renderer.addTriangles(command);
+    renderer.render();
+
+    const Color4B left = frame().pixelAt(0, 0);
+    const Color4B right = frame().pixelAt(7, 0);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 55);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 55);
+}
+
+TEST_F(TrianglesTest, IndicesPastTheVerticesAreSkipped) {
+    TrianglesCommand command = square(0, 0, 2, 2, {1, 1}, kRed);
+    command.indices = {0, 1, 9, 0, 2, 3};
+    renderer.addTriangles(command);
+    renderer.render();
+    EXPECT_EQ(frame().pixelAt(0, 1), kRed);  // the upper-left triangle
+    EXPECT_EQ(frame().pixelAt(1, 0), kClear);
+}
+
+}  // namespace
+}  // namespace engine
