@@ -63,6 +63,11 @@ void syncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+FileUtils::WriteObserver& writeObserver() {
+    static FileUtils::WriteObserver observer;
+    return observer;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::instance() {
@@ -195,7 +200,14 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     }
     const std::string directory = std::filesystem::path(fullPath).parent_path().string();
     syncDirectory(directory.empty() ? "." : directory);
+    if (writeObserver()) {
+        writeObserver()(fullPath);
+    }
     return true;
+}
+
+void FileUtils::setWriteObserver(WriteObserver observer) {
+    writeObserver() = std::move(observer);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     /// renames it over, so a reader never sees a half-written file. False,
     /// logged, on any failure (the old file then stays as it was).
     static bool writeFileAtomically(const std::string& fullPath, const void* data, size_t size);
+
+    /// Told the full path of each file writeFileAtomically has completed
+    /// (replay traces); an empty function removes it.
+    using WriteObserver = std::function<void(const std::string& fullPath)>;
+    static void setWriteObserver(WriteObserver observer);
 
 private:
     std::string _writablePath = "./";

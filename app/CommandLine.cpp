@@ -1,0 +1,231 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace tendwell::app {
+namespace {
+
+using Result = CommandLine::Result;
+/// Stores an option's value; false when the value is malformed.
+using Setter = std::function<bool(const std::string& value)>;
+
+Setter textValue(std::string& target) {
+    return [&target](const std::string& value) {
+        target = value;
+        return !value.empty();
+    };
+}
+
+Setter sizeValue(engine::Size& target) {
+    return [&target](const std::string& value) { return CommandLine::parseSize(value, target); };
+}
+
+Setter seedValue(uint64_t& target) {
+    return [&target](const std::string& value) {
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        errno = 0;
+        target = std::strtoull(value.c_str(), nullptr, 10);
+        return errno != ERANGE;
+    };
+}
+
+/// Reads "--name VALUE", "--name=VALUE", "--help" and up to `positionalMax`
+/// plain words into `positional`.
+Result readArguments(const std::vector<std::string>& arguments,
+                     const std::map<std::string, Setter>& options, size_t positionalMax,
+                     std::vector<std::string>& positional, std::string& error) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            return Result::Help;
+        }
+        if (argument.rfind("--", 0) != 0) {
+            if (positional.size() == positionalMax) {
+                error = "unexpected argument \"" + argument + "\"";
+                return Result::Error;
+            }
+            positional.push_back(argument);
+            continue;
+        }
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const auto option = options.find(name);
+        if (option == options.end()) {
+            error = "unknown option " + name;
+            return Result::Error;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            error = name + " needs a value";
+            return Result::Error;
+        }
+        if (!option->second(value)) {
+            error = "bad value \"" + value + "\" for " + name;
+            return Result::Error;
+        }
+    }
+    return Result::Run;
+}
+
+}  // namespace
+
+bool CommandLine::parseSize(const std::string& text, engine::Size& size) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size()) {
+        return false;
+    }
+    const std::string width = text.substr(0, x);
+    const std::string height = text.substr(x + 1);
+    for (const std::string* part : {&width, &height}) {
+        if (part->size() > 5 || part->find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+    }
+    const int w = std::atoi(width.c_str());
+    const int h = std::atoi(height.c_str());
+    constexpr int kLargest = 16384;
+    if (w < 1 || h < 1 || w > kLargest || h > kLargest) {
+        return false;
+    }
+    size = engine::Size(float(w), float(h));
+    return true;
+}
+
+Result CommandLine::parsePlay(const std::vector<std::string>& arguments, PlayOptions& options,
+                              std::string& error) {
+    std::vector<std::string> positional;
+    return readArguments(arguments,
+                         {{"--assets", textValue(options.assets)},
+                          {"--size", sizeValue(options.size)},
+                          {"--writable", textValue(options.writable)},
+                          {"--script", textValue(options.script)},
+                          {"--shots", textValue(options.shots)}},
+                         0, positional, error);
+}
+
+Result CommandLine::parseReplay(const std::vector<std::string>& arguments, ReplayOptions& options,
+                                std::string& error) {
+    std::vector<std::string> positional;
+    const Result result = readArguments(arguments,
+                                        {{"--assets", textValue(options.assets)},
+                                         {"--trace", textValue(options.trace)},
+                                         {"--shots", textValue(options.shots)},
+                                         {"--writable", textValue(options.writable)},
+                                         {"--seed", seedValue(options.seed)},
+                                         {"--size", sizeValue(options.size)}},
+                                        1, positional, error);
+    if (result != Result::Run) {
+        return result;
+    }
+    if (positional.empty()) {
+        error = "which script? (tendwell replay SCRIPT)";
+        return Result::Error;
+    }
+    options.script = positional.front();
+    return Result::Run;
+}
+
+Result CommandLine::parseCheckAssets(const std::vector<std::string>& arguments,
+                                     CheckAssetsOptions& options, std::string& error) {
+    std::vector<std::string> positional;
+    const Result result =
+        readArguments(arguments, {{"--catalog", textValue(options.catalog)}}, 1, positional, error);
+    if (result != Result::Run) {
+        return result;
+    }
+    if (positional.empty()) {
+        error = "which asset pack? (tendwell check-assets DIR)";
+        return Result::Error;
+    }
+    options.pack = positional.front();
+    return Result::Run;
+}
+
+const char* CommandLine::programHelp() {
+    return "usage: tendwell COMMAND [OPTIONS]\n"
+           "\n"
+           "Tendwell, a hospital with six clinics for young children.\n"
+           "\n"
+           "commands:\n"
+           "  play          the game in a window (the default)\n"
+           "  replay        play a script of touches headless and print a trace\n"
+           "  check-assets  compare an asset pack with the asset catalog\n"
+           "\n"
+           "Each command explains itself with --help, e.g. tendwell replay --help.\n";
+}
+
+const char* CommandLine::playHelp() {
+    return "usage: tendwell play [--assets DIR] [--size WxH] [--writable DIR]\n"
+           "                     [--script FILE [--shots DIR]]\n"
+           "\n"
+           "Opens the game in a window with sound. The mouse (or a finger) touches;\n"
+           "Escape or Backspace is the back key; F12 saves a screenshot into the\n"
+           "writable directory; minimising the window pauses the game.\n"
+           "\n"
+           "  --assets DIR    an asset pack; its files replace the built-in\n"
+           "                  placeholders name by name\n"
+           "  --size WxH      the window's size in pixels (default 768x1024)\n"
+           "  --writable DIR  where the game saves files (default: tendwell/ in the\n"
+           "                  user's data directory)\n"
+           "  --script FILE   play a replay script into the window (as mouse and key\n"
+           "                  events), then quit; see tendwell replay --help\n"
+           "  --shots DIR     where the script's shot commands save pictures\n"
+           "\n"
+           "Without a display, use tendwell replay instead.\n";
+}
+
+const char* CommandLine::replayHelp() {
+    return "usage: tendwell replay SCRIPT [--assets DIR] [--trace FILE] [--shots DIR]\n"
+           "                      [--seed N] [--writable DIR] [--size WxH]\n"
+           "\n"
+           "Plays SCRIPT headless in frames of exactly 1/60 s and writes a trace: one\n"
+           "line per event, starting with the engine time in seconds (scene, log,\n"
+           "sound, music, volume, host, file). The same script and seed give the\n"
+           "same trace.\n"
+           "\n"
+           "Script lines (coordinates in design units, origin bottom-left; '#' starts\n"
+           "a comment):\n"
+           "  wait SECONDS                      run frames for that long\n"
+           "  tap X Y                           down, one frame, up, one frame\n"
+           "  down X Y | move X Y | up X Y      one touch event\n"
+           "  drag X1 Y1 X2 Y2 STEPS SECONDS    down, STEPS moves over SECONDS, up\n"
+           "  key back                          the back key, then one frame\n"
+           "  background | foreground           the app loses or regains the screen\n"
+           "  shot NAME                         save the frame as a PNG into --shots\n"
+           "  expect scene NAME                 fail (exit 1) unless NAME is running\n"
+           "\n"
+           "  --assets DIR    an asset pack (default: the built-in placeholders)\n"
+           "  --trace FILE    write the trace there (default: standard output)\n"
+           "  --shots DIR     where shot pictures go (needed by shot lines)\n"
+           "  --seed N        the random seed (default 1)\n"
+           "  --writable DIR  the game's writable directory (default: a fresh\n"
+           "                  temporary one, removed afterwards)\n"
+           "  --size WxH      the frame size in pixels (default 768x1024)\n"
+           "\n"
+           "Exit status: 0 done, 1 an expectation failed, 2 a malformed script.\n";
+}
+
+const char* CommandLine::checkAssetsHelp() {
+    return "usage: tendwell check-assets DIR [--catalog FILE]\n"
+           "\n"
+           "Checks the asset pack in DIR against the asset catalog: every asset the\n"
+           "game loads must be there and readable (pictures decode, skeletons,\n"
+           "atlases and particle files parse, sounds are mp3, ogg or wav). Lists what\n"
+           "is missing, unreadable, and what the pack holds that the catalog does not\n"
+           "name. Links that lead out of DIR are refused.\n"
+           "\n"
+           "  --catalog FILE  check against this catalog instead of the built-in one\n"
+           "\n"
+           "Exit status: 0 complete, 1 something missing or unreadable.\n";
+}
+
+}  // namespace tendwell::app

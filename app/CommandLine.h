@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace tendwell::app {
+
+/// `tendwell play`: the game in a window.
+struct PlayOptions {
+    std::string assets;  ///< asset pack directory; "" = the built-in placeholders
+    engine::Size size{768, 1024};
+    std::string writable;  ///< "" = tendwell/ in the user's data directory
+    std::string script;    ///< play this script into the window, then quit
+    std::string shots;     ///< where the script's shots go
+};
+
+/// `tendwell replay`: a script played headless, with a trace.
+struct ReplayOptions {
+    std::string script;
+    std::string assets;
+    std::string trace;  ///< "" = standard output
+    std::string shots;
+    std::string writable;  ///< "" = a fresh temporary directory
+    uint64_t seed = 1;
+    engine::Size size{768, 1024};
+};
+
+/// `tendwell check-assets`: an asset pack against the catalog.
+struct CheckAssetsOptions {
+    std::string pack;
+    std::string catalog;  ///< "" = the built-in catalog
+};
+
+/// Reads the arguments after the command name.
+class CommandLine {
+public:
+    enum class Result { Run, Help, Error };
+
+    static Result parsePlay(const std::vector<std::string>& arguments, PlayOptions& options,
+                            std::string& error);
+    static Result parseReplay(const std::vector<std::string>& arguments, ReplayOptions& options,
+                              std::string& error);
+    static Result parseCheckAssets(const std::vector<std::string>& arguments,
+                                   CheckAssetsOptions& options, std::string& error);
+
+    /// "WxH" with whole numbers from 1 to 16384.
+    static bool parseSize(const std::string& text, engine::Size& size);
+
+    static const char* programHelp();
+    static const char* playHelp();
+    static const char* replayHelp();
+    static const char* checkAssetsHelp();
+};
+
+}  // namespace tendwell::app

@@ -1,0 +1,151 @@
+#include "app/ReplayCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/FileSetup.h"
+#include "app/HeadlessScriptTarget.h"
+#include "app/ReplayScript.h"
+#include "app/ScriptRunner.h"
+#include "app/TemporaryDirectory.h"
+#include "app/TraceRecorder.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HeadlessHostBridge.h"
+
+namespace tendwell::app {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kMalformed = 2;
+
+/// Everything a replay installs into the engine, taken out again on every way out.
+class HeadlessSession {
+public:
+    HeadlessSession(uint64_t seed, std::FILE* traceOut) : _trace(traceOut) {
+        engine::Director::reset();
+        engine::setEngineTime(0);
+        engine::setRandomSource(std::make_unique<engine::SeededRandom>(seed));
+        auto audio = std::make_unique<engine::HeadlessAudio>();
+        auto host = std::make_unique<engine::HeadlessHostBridge>();
+        _trace.attach(*audio, *host);
+        engine::AudioEngine::setBackend(std::move(audio));
+        engine::setHostBridge(std::move(host));
+        // The log goes into the trace; on the console too it would only repeat it.
+        engine::setLogToStderr(false);
+    }
+
+    ~HeadlessSession() {
+        _trace.detach();
+        engine::Director::reset();
+        engine::setHostBridge(nullptr);
+        engine::AudioEngine::setBackend(nullptr);
+        engine::setRandomSource(nullptr);
+        engine::setLogToStderr(true);
+    }
+
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+private:
+    TraceRecorder _trace;
+};
+
+bool readScript(const std::string& path, ReplayScript& script) {
+    std::string text;
+    if (!engine::FileUtils::readTextFile(path, text)) {
+        std::fprintf(stderr, "tendwell replay: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::string error;
+    if (!script.parse(text, error)) {
+        std::fprintf(stderr, "tendwell replay: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runReplay(const ReplayOptions& options, const engine::ApplicationFactory& makeApplication) {
+    ReplayScript script;
+    if (!readScript(options.script, script)) {
+        return kMalformed;
+    }
+    if (script.hasShots() && options.shots.empty()) {
+        std::fprintf(stderr,
+                     "tendwell replay: the script takes shots; say where with --shots DIR\n");
+        return kMalformed;
+    }
+
+    std::optional<TemporaryDirectory> scratch;
+    std::string writable = options.writable;
+    if (writable.empty()) {
+        scratch.emplace("tendwell-replay-");
+        if (!scratch->isValid()) {
+            std::fprintf(stderr, "tendwell replay: cannot create a temporary directory\n");
+            return kFailed;
+        }
+        writable = scratch->getPath();
+    }
+    std::string error;
+    // A fresh directory has no settings yet; saying so on every replay is noise.
+    engine::setLogToStderr(false);
+    const bool prepared = prepareFiles(writable, options.assets, error);
+    engine::setLogToStderr(true);
+    if (!prepared) {
+        std::fprintf(stderr, "tendwell replay: %s\n", error.c_str());
+        return kFailed;
+    }
+    if (!options.shots.empty()) {
+        std::error_code status;
+        std::filesystem::create_directories(options.shots, status);
+        if (!std::filesystem::is_directory(options.shots, status)) {
+            std::fprintf(stderr, "tendwell replay: cannot create the shots directory %s\n",
+                         options.shots.c_str());
+            return kFailed;
+        }
+    }
+
+    std::FILE* traceOut = stdout;
+    if (!options.trace.empty()) {
+        traceOut = std::fopen(options.trace.c_str(), "w");
+        if (traceOut == nullptr) {
+            std::fprintf(stderr, "tendwell replay: cannot write the trace %s\n",
+                         options.trace.c_str());
+            return kFailed;
+        }
+    }
+
+    ScriptOutcome outcome;
+    {
+        HeadlessSession session(options.seed, traceOut);
+        engine::AppLifecycle lifecycle(makeApplication);
+        if (!lifecycle.launch(options.size)) {
+            outcome = ScriptOutcome{kFailed, "the application did not launch"};
+        } else {
+            HeadlessScriptTarget target(lifecycle);
+            outcome = ScriptRunner(target, options.shots).run(script.getCommands());
+        }
+        lifecycle.shutdown();
+    }
+    if (traceOut != stdout) {
+        std::fclose(traceOut);
+    } else {
+        std::fflush(stdout);
+    }
+    if (outcome.exitCode != 0) {
+        std::fprintf(stderr, "tendwell replay: %s: %s\n", options.script.c_str(),
+                     outcome.message.c_str());
+    }
+    return outcome.exitCode;
+}
+
+}  // namespace tendwell::app

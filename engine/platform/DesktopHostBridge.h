@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/ProgramLauncher.h"
+
+namespace engine {
+
+/// The host services on a desktop. Serves, whatever the class name:
+/// - "showFullAd": a log line (there are no advertisements);
+/// - "ShowShareDailog": opens the picture file of the writable directory
+///   with xdg-open when it is on PATH, else logs its path;
+/// - "SaveImageToAlbum": copies the picture file into Tendwell/ of the
+///   user's pictures folder under a new timestamped name;
+/// - "showExitDialog": asks yes/no and quits on yes.
+/// Any other method is not offered (false).
+class DesktopHostBridge : public HostBridge {
+public:
+    /// The file the game writes before it asks to share or store a picture.
+    static constexpr const char* kPictureFile = "Image_Save.png";
+    /// The subfolder of the pictures folder that saved pictures go into.
+    static constexpr const char* kAlbumFolder = "Tendwell";
+
+    /// What the exit dialog needs from the window: the question, and the
+    /// way out when the answer is yes.
+    struct ExitActions {
+        /// True when the player chose to leave.
+        std::function<bool()> confirmExit;
+        std::function<void()> quit;
+    };
+
+    explicit DesktopHostBridge(ExitActions exitActions);
+
+    bool callStaticVoidMethod(const std::string& className, const std::string& methodName) override;
+
+private:
+    void showFullAd();
+    void share();
+    void saveToAlbum();
+    void askToExit();
+    static std::string picturePath();
+
+    ExitActions _exitActions;
+    ProgramLauncher _launcher;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Size& size,
+                                           std::string& error) {
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+                                          static_cast<int>(size.height), SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Smooth stretching: the design area rarely matches the window exactly.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        // No accelerated driver (a virtual display): draw in software.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
+    : _window(window), _renderer(renderer) {}
+
+SdlWindow::~SdlWindow() {
+    if (_texture != nullptr) {
+        SDL_DestroyTexture(_texture);
+    }
+    SDL_DestroyRenderer(_renderer);
+    SDL_DestroyWindow(_window);
+}
+
+Size SdlWindow::getWindowSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    return Size(float(width), float(height));
+}
+
+Size SdlWindow::getPixelSize() const {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) {
+        return getWindowSize();
+    }
+    return Size(float(width), float(height));
+}
+
+uint32_t SdlWindow::getId() const {
+    return SDL_GetWindowID(_window);
+}
+
+bool SdlWindow::ensureTexture(int width, int height) {
+    if (_texture != nullptr && width == _textureWidth && height == _textureHeight) {
+        return true;
+    }
+    if (_texture != nullptr) {
+        SDL_DestroyTexture(_texture);
+    }
+    // RGBA32 names the byte order R, G, B, A in memory, which is the frame's.
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    if (_texture == nullptr) {
+        log("cannot create the window's frame texture: %s", SDL_GetError());
+        _textureWidth = _textureHeight = 0;
+        return false;
+    }
+    // Every frame is drawn over opaque black, so it replaces what was there.
+    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+    _textureWidth = width;
+    _textureHeight = height;
+    return true;
+}
+
+void SdlWindow::present(const Texture2D& frame) {
+    const int width = frame.getPixelsWide();
+    const int height = frame.getPixelsHigh();
+    if (width <= 0 || height <= 0 || !ensureTexture(width, height)) {
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(_texture, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    // The frame's first row is the bottom of the picture; the window's is the top.
+    const size_t rowBytes = static_cast<size_t>(frame.stride());
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch,
+                    frame.data() + static_cast<size_t>(height - 1 - row) * rowBytes, rowBytes);
+    }
+    SDL_UnlockTexture(_texture);
+    SDL_RenderClear(_renderer);
+    SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
+}
+
+}  // namespace engine

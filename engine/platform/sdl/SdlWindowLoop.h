@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/SdlInputTranslator.h"
+#include "engine/platform/sdl/WindowEventSink.h"
+
+namespace engine {
+
+class SdlWindow;
+
+/// The desktop platform: an SDL window with real sound running an
+/// application at 60 frames per second. The frame (the design area) is
+/// stretched over the window; mouse and fingers are touches; Escape,
+/// Backspace and AC Back are the back key; minimising or losing the window
+/// sends the application to the background; F12 saves a screenshot into the
+/// writable directory; closing the window ends the loop.
+class SdlWindowLoop : private WindowEventSink {
+public:
+    struct Options {
+        /// The window's first size in pixels (also the view's frame size).
+        Size windowPixels{768, 1024};
+        std::string title = "Tendwell";
+    };
+
+    /// Starts SDL's video and opens the window. Null, with the reason in
+    /// `error`, on a machine without a display.
+    static std::unique_ptr<SdlWindowLoop> open(const Options& options, std::string& error);
+    /// Shuts the application down, then closes sound, the window and SDL.
+    ~SdlWindowLoop() override;
+
+    /// Installs real sound (when there is a device; silent otherwise) and the
+    /// desktop host services, then launches the application in the window.
+    bool launch(const ApplicationFactory& factory);
+
+    /// Handles the waiting events, steps and shows one frame, and sleeps
+    /// until the next one is due. False once the program should end.
+    bool runOneFrame();
+    /// Runs frames until the window is closed or the application quits.
+    void run();
+
+    /// Ends the loop after the current frame.
+    void requestQuit() { _quit = true; }
+    bool isQuitting() const;
+
+    /// Writes "screenshot-<time>.png" into the writable directory and logs
+    /// its path; the path, or "" (logged) on failure.
+    std::string saveScreenshot();
+
+    SdlWindow& getWindow() { return *_window; }
+    AppLifecycle* getLifecycle() { return _lifecycle.get(); }
+
+private:
+    explicit SdlWindowLoop(std::unique_ptr<SdlWindow> window);
+    void updateGeometry();
+    static double now();
+
+    // WindowEventSink
+    void touchBegan(int id, float x, float y) override;
+    void touchMoved(int id, float x, float y) override;
+    void touchEnded(int id, float x, float y) override;
+    void key(KeyCode code, bool pressed) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    void windowResized() override;
+    void screenshotRequested() override;
+    void quitRequested() override;
+
+    std::unique_ptr<SdlWindow> _window;
+    std::unique_ptr<AppLifecycle> _lifecycle;
+    SdlInputTranslator _translator{*this};
+    FramePacer _pacer;
+    bool _quit = false;
+};
+
+}  // namespace engine
