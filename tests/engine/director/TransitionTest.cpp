@@ -76,7 +76,7 @@ TEST(DirectorScenes, FadeRunsBothScenesDropsInputAndReleasesTheOldScene) {
     harness.keyBack();
     EXPECT_EQ(oldScene->touches + newScene->touches, 0);
 
-    harness.steps(11);  // about 0.2 s: the colour covers everything, new scene shown
+    harness.steps(12);  // 0.2 s after the first step: the colour covers all, new scene shown
     EXPECT_GE(fade->getFadeOpacity(), 240);
     EXPECT_FALSE(oldScene->isVisible());
     EXPECT_TRUE(newScene->isVisible());

@@ -1,0 +1,44 @@
+#include "core/ObjectMask.h"
+
+#include "engine/director/Director.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
+
+ObjectMask* ObjectMask::createMaskForObject(engine::Node* object, engine::Sprite* maskSprite) {
+    auto* objectMask = new ObjectMask();
+    objectMask->initWithObject(object, maskSprite);
+    objectMask->autorelease();
+    return objectMask;
+}
+
+ObjectMask::~ObjectMask() = default;
+
+bool ObjectMask::initWithObject(engine::Node* object, engine::Sprite* maskSprite) {
+    Node::init();
+    _object = object;
+    _maskSprite = maskSprite;
+    // Where the mask is opaque it takes the alpha away from what is below.
+    if (_maskSprite)
+        _maskSprite->setBlendFunc(engine::BlendFunc::ERASE);
+
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    _maskedTexture = engine::RenderTexture::create(static_cast<int>(window.width),
+                                                   static_cast<int>(window.height));
+    _maskedTexture->getSprite()->setBlendFunc(engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    _maskedTexture->setPosition(window.width / 2, window.height / 2);
+    addChild(_maskedTexture.get());
+    return true;
+}
+
+void ObjectMask::maskWithoutClear() {
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    _maskedTexture->begin();
+    if (_object)
+        _object->visit();
+    renderer->setColorMask(true);
+    if (_maskSprite)
+        _maskSprite->visit();
+    renderer->setColorMask(false);
+    _maskedTexture->end();
+}
