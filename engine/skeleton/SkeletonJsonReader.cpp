@@ -86,9 +86,8 @@ public:
             const AnimationJsonReader reader(*_data, version < 4, _scale);
             for (const simdjson::dom::key_value_pair nameEntry :
                  asObject(*animations, "'animations'")) {
-                const std::string_view name = nameEntry.key;
+                const std::string animationName(nameEntry.key);
                 const Element json = nameEntry.value;
-                const std::string animationName(name);
                 within([&] { return "animation " + inQuotes(animationName); },
                        [&] {
                            if (_data->getAnimations().size() >= kMaxItems)
@@ -229,9 +228,8 @@ private:
                            fail("slot " + inQuotes(slotName) + " not found");
                        for (const simdjson::dom::key_value_pair keyEntry :
                             asObject(attachments, "slot attachments")) {
-                           const std::string_view key = keyEntry.key;
+                           const std::string attachmentKey(keyEntry.key);
                            const Element attachment = keyEntry.value;
-                           const std::string attachmentKey(key);
                            within([&] { return "attachment " + inQuotes(attachmentKey); },
                                   [&] {
                                       readAttachment(skin, slot, attachmentKey,
