@@ -107,8 +107,8 @@ Frame buildFrame() {
                 draw.tint = Color3B{255, static_cast<uint8_t>(random.nextInt(80, 250)), 120};
                 break;
             case 5:
-                draw.x += 0.5f;
-                break;  // half-pixel placement, filtered
+                draw.x += 0.5f;  // half-pixel placement, filtered
+                break;
             default:
                 break;
         }
@@ -273,6 +273,9 @@ void BM_RenderFrame_Memcpy(benchmark::State& state) {
 // Keeps the median of each benchmark for the summary lines.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colour codes, so that the summary lines read plainly in logs.
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {

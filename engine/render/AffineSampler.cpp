@@ -52,7 +52,7 @@ inline int32_t toFixed(float x) {
 }  // namespace
 
 AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
-                             const AffineTransform& targetToRegion, bool smooth)
+                             const AffineTransform& targetToRegion, bool smooth, Outside outside)
     : _texels(firstTexel),
       _width(width),
       _height(height),
@@ -60,13 +60,15 @@ AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, i
       _map(targetToRegion),
       _inverseA(targetToRegion.a != 0 ? 1 / targetToRegion.a : 0),
       _inverseB(targetToRegion.b != 0 ? 1 / targetToRegion.b : 0),
-      _smooth(smooth) {}
+      _smooth(smooth),
+      _repeatEdges(outside == Outside::EdgeRepeated) {}
 
 void AffineSampler::sampleRow(int row, int x0, int count, uint8_t* out) const {
     const Vec2 start =
         _map.apply(Vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(row) + 0.5f));
-    int first = 0, last = 0;
-    liveColumns(start.x, start.y, count, _smooth ? 0.5f : 0.0f, first, last);
+    int first = 0, last = count;
+    if (!_repeatEdges)
+        liveColumns(start.x, start.y, count, _smooth ? 0.5f : 0.0f, first, last);
     std::memset(out, 0, static_cast<size_t>(first) * 4);
     if (last > first) {
         const float u = start.x + _map.a * static_cast<float>(first);
@@ -147,13 +149,18 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const
 }
 
 void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8_t* out) const {
-    // The same lerps as inside, on texel pairs padded with transparency.
+    // The same lerps as inside, on texel pairs padded with transparency or
+    // with the repeated edge.
     uint8_t pairs[16] = {};
     for (int dy = 0; dy < 2; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
-            const int x = ix + dx, y = iy + dy;
-            if (x < 0 || y < 0 || x >= _width || y >= _height)
+            int x = ix + dx, y = iy + dy;
+            if (_repeatEdges) {
+                x = std::clamp(x, 0, _width - 1);
+                y = std::clamp(y, 0, _height - 1);
+            } else if (x < 0 || y < 0 || x >= _width || y >= _height) {
                 continue;
+            }
             std::memcpy(pairs + dy * 8 + dx * 4,
                         _texels + static_cast<std::ptrdiff_t>(y) * _stride + x * 4, 4);
         }

@@ -7,17 +7,22 @@
 namespace engine {
 
 /// Samples a region of premultiplied RGBA texels at the points an affine map
-/// gives for target pixel centres, bilinear or nearest. Texels outside the
-/// region count as transparent, so a turned quad's edges fade out over half a
-/// texel instead of stair-stepping. Used for quads the compositor would have
-/// to sample through its slow general path.
+/// gives for target pixel centres, bilinear or nearest. Used for turned quads
+/// and for triangles, which the compositor would sample through its slow
+/// general path.
 class AffineSampler {
 public:
+    /// What lies outside the region: transparency (a turned quad's edges then
+    /// fade out over half a texel instead of stair-stepping), or its edge
+    /// texels repeated (triangles, whose coverage comes from their edges).
+    enum class Outside { Transparent, EdgeRepeated };
+
     /// `firstTexel` starts row 0 of a `width` x `height` region whose rows lie
     /// `strideBytes` apart; `targetToRegion` maps target points (pixel (i, j)
     /// covers [i, i+1) x [j, j+1)) to region points in the same convention.
     AffineSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
-                  const AffineTransform& targetToRegion, bool smooth);
+                  const AffineTransform& targetToRegion, bool smooth,
+                  Outside outside = Outside::Transparent);
 
     /// Writes the `count` pixels of target row `row` from column `x0` on.
     void sampleRow(int row, int x0, int count, uint8_t* out) const;
@@ -38,6 +43,7 @@ private:
     float _inverseA;  ///< 1 / the step of u along a row (0 for none)
     float _inverseB;
     bool _smooth;
+    bool _repeatEdges;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/PixelLanes.h"
+
 namespace engine {
 namespace {
 
@@ -86,6 +88,47 @@ void uniformSpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src, 
     }
 }
 
+// A factor as lanes for a pair known at compile time.
+template <BlendFactor F>
+PixelLanes factorLanes(const PixelLanes& sourceAlpha, const PixelLanes& targetAlpha) {
+    const PixelLanes full = {255, 255, 255, 255, 255, 255, 255, 255};
+    if constexpr (F == BlendFactor::Zero) {
+        return PixelLanes{};
+    } else if constexpr (F == BlendFactor::SrcAlpha) {
+        return sourceAlpha;
+    } else if constexpr (F == BlendFactor::OneMinusSrcAlpha) {
+        return full - sourceAlpha;
+    } else if constexpr (F == BlendFactor::DstAlpha) {
+        return targetAlpha;
+    } else if constexpr (F == BlendFactor::OneMinusDstAlpha) {
+        return full - targetAlpha;
+    } else {
+        return full;
+    }
+}
+
+// The usual pairs, two pixels a step: each pixel's alphas are spread over its
+// four lanes and the factor choices fold away.
+template <BlendFactor SF, BlendFactor DF>
+void fixedSpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src, int srcStep,
+               int count) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2, dst += 8, src += 2 * srcStep) {
+        uint8_t pair[8];
+        std::memcpy(pair, src, 4);
+        std::memcpy(pair + 4, src + srcStep, 4);
+        const PixelLanes s = loadPixelPair(pair);
+        const PixelLanes d = loadPixelPair(dst);
+        const PixelLanes sa = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+        const PixelLanes da = __builtin_shufflevector(d, d, 3, 3, 3, 3, 7, 7, 7, 7);
+        storePixelPair(clampTo255(divide255(s * factorLanes<SF>(sa, da)) +
+                                  divide255(d * factorLanes<DF>(sa, da))),
+                       dst);
+    }
+    if (i < count)
+        uniformSpan(blender, dst, src, srcStep, 1);
+}
+
 void perChannelSpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src, int srcStep,
                     int count) {
     const BlendFactor sf = blender.getBlendFunc().src;
@@ -122,10 +165,19 @@ void alphaOnlySpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src
 }  // namespace
 
 PixelBlender::PixelBlender(const BlendFunc& blend, bool alphaOnly) : _blend(blend) {
+    using F = BlendFactor;
     if (alphaOnly) {
         _span = &alphaOnlySpan;
     } else if (isPerChannel(blend.src) || isPerChannel(blend.dst)) {
         _span = &perChannelSpan;
+    } else if (blend == BlendFunc::ALPHA_PREMULTIPLIED) {
+        _span = &fixedSpan<F::One, F::OneMinusSrcAlpha>;
+    } else if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) {
+        _span = &fixedSpan<F::SrcAlpha, F::OneMinusSrcAlpha>;
+    } else if (blend == BlendFunc::ADDITIVE) {
+        _span = &fixedSpan<F::SrcAlpha, F::One>;
+    } else if (blend == BlendFunc{F::One, F::One}) {
+        _span = &fixedSpan<F::One, F::One>;
     } else {
         _span = &uniformSpan;
     }

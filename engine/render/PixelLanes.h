@@ -41,6 +41,36 @@ inline void storePixelPair(const PixelLanes& lanes, uint8_t* p) {
 #endif
 }
 
+/// Four pixels at `p`, widened: the first two in `low`, the others in `high`.
+inline void loadPixelQuad(const uint8_t* p, PixelLanes& low, PixelLanes& high) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    low = reinterpret_cast<PixelLanes>(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    high = reinterpret_cast<PixelLanes>(_mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+#else
+    low = loadPixelPair(p);
+    high = loadPixelPair(p + 8);
+#endif
+}
+
+/// Stores lanes holding values of at most 255 as four pixels.
+inline void storePixelQuad(const PixelLanes& low, const PixelLanes& high, uint8_t* p) {
+#if defined(__SSE2__)
+    const __m128i packed =
+        _mm_packus_epi16(reinterpret_cast<__m128i>(low), reinterpret_cast<__m128i>(high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), packed);
+#else
+    storePixelPair(low, p);
+    storePixelPair(high, p + 8);
+#endif
+}
+
+/// Each lane limited to 255.
+inline PixelLanes clampTo255(const PixelLanes& x) {
+    const PixelLanes over = (PixelLanes)(x > 255);  // all ones where above
+    return (x & ~over) | (over & 255);
+}
+
 /// Rounded x / 255 per lane, for products of two bytes.
 inline PixelLanes divide255(const PixelLanes& x) {
     const PixelLanes t = x + 128;

@@ -9,7 +9,7 @@
 namespace engine {
 
 // The compositor treats red, green and blue alike (every operator and filter
-// acts on the three in the same way); only alpha is special, and it sits in
+// acts on the three in the same way); only alpha differs, and it sits in
 // the same byte of our R, G, B, A pixels as of its a8r8g8b8 ones. So our
 // bytes go to it labelled a8r8g8b8, the format its fast paths are written
 // for; red and blue merely swap names, which matters only for solid colours

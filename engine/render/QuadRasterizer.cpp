@@ -10,6 +10,7 @@
 #include "engine/render/PixelLanes.h"
 #include "engine/render/PixmanImage.h"
 #include "engine/render/QuadMapping.h"
+#include "engine/render/ShiftSampler.h"
 
 namespace engine {
 namespace {
@@ -219,7 +220,14 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     const uint8_t opacity = quad.color.a;
     PixmanImage destination = wrapTarget(target);
 
-    if (compositorCovers && axisAligned && (opacity == 255 || !passes.selfMasked)) {
+    // A fractional shift of a filtered texture is cheapest sampled apart; any
+    // other axis-aligned quad goes straight through the compositor.
+    const AffineTransform& map = region.targetToRegion;
+    int wholeX = 0, wholeY = 0;
+    const bool shifted = axisAligned && texture.isSmooth() && isNear(map.a, 1) &&
+                         isNear(map.b, 0) && isNear(map.c, 0) && isNear(map.d, 1) &&
+                         !(isWhole(map.tx, wholeX) && isWhole(map.ty, wholeY));
+    if (compositorCovers && axisAligned && !shifted && (opacity == 255 || !passes.selfMasked)) {
         const RegionImage source = imageOf(region, texture.isSmooth());
         PixmanImage mask;
         if (opacity < 255)
@@ -235,7 +243,15 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     if (_scratch.size() < pixels * 4)
         _scratch.resize(pixels * 4);
     PixmanImage scratch = wrapPixels(_scratch.data(), box.width(), box.height(), box.width() * 4);
-    if (axisAligned) {
+    if (shifted) {
+        ShiftSampler sampler(region.firstRow, region.width, region.height, region.stride, map.tx,
+                             map.ty);
+        for (int row = box.y0; row < box.y1; ++row) {
+            sampler.sampleRow(
+                row, box.x0, box.width(),
+                _scratch.data() + static_cast<size_t>(row - box.y0) * box.width() * 4);
+        }
+    } else if (axisAligned) {
         const RegionImage source = imageOf(region, texture.isSmooth());
         pixman_image_composite32(PIXMAN_OP_SRC, source.image.get(), nullptr, scratch.get(),
                                  box.x0 + source.shiftX, box.y0 + source.shiftY, 0, 0, 0, 0,

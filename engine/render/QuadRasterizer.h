@@ -16,7 +16,8 @@ struct PixelBox;
 /// straight through the compositor (with no transform at all at whole
 /// pixels), tinted ones from a cached tinted copy. Otherwise the quad's
 /// samples land in a scratch buffer first (turned quads through
-/// AffineSampler) and are composited from it, or blended by PixelBlender for
+/// AffineSampler, quads shifted by a fraction of a pixel through
+/// ShiftSampler) and are composited from it, or blended by PixelBlender for
 /// the alpha-only mask, the rarer factor pairs and turned copies.
 class QuadRasterizer {
 public:

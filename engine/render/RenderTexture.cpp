@@ -20,8 +20,11 @@ RenderTexture* RenderTexture::create(int width, int height) {
 
 bool RenderTexture::initWithSize(int width, int height) {
     Node::init();
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    if (width < 0 || height < 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+        log("render target of %d x %d cut to at most %d a side", width, height, kMaxPictureSide);
+        width = std::clamp(width, 0, kMaxPictureSide);
+        height = std::clamp(height, 0, kMaxPictureSide);
+    }
     _texture = Texture2D::create(width, height);
     const Size size(static_cast<float>(width), static_cast<float>(height));
     setContentSize(size);

@@ -20,7 +20,8 @@ class Sprite;
 /// the middle).
 class RenderTexture : public Node {
 public:
-    /// A transparent target of `width` x `height` pixels (autoreleased).
+    /// A transparent target of `width` x `height` pixels (autoreleased); sides
+    /// are kept within 0 and kMaxPictureSide.
     static RenderTexture* create(int width, int height);
     bool initWithSize(int width, int height);
 

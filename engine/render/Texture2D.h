@@ -39,7 +39,9 @@ public:
     void setPixel(int x, int row, Color4B premultiplied);
     void fill(Color4B premultiplied);
 
-    /// Bumped whenever the pixels change, so that caches built on them can tell.
+    /// Bumped whenever the pixels change, so that caches built on them can tell
+    /// (the renderer's tinted copies). Whoever writes through data() calls
+    /// touch() afterwards; setPixel, fill and drawing into a target do it.
     uint64_t getGeneration() const { return _generation; }
     void touch() { ++_generation; }
 

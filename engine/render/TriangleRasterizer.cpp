@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/render/AffineSampler.h"
 #include "engine/render/PixelBlender.h"
+#include "engine/render/PixelLanes.h"
 
 namespace engine {
 namespace {
@@ -19,57 +22,17 @@ struct EdgeFunction {
         c = from.x * to.y - from.y * to.x;
         // Ties on an edge shared by two triangles go to the one whose edge
         // runs downwards (or leftwards when flat): the other runs it the
-        // opposite way, so exactly one of them takes the pixel.
+        // opposite way, with every value negated exactly, so exactly one of
+        // them takes the pixel.
         const Vec2 d = to - from;
         includesZero = d.y < 0 || (d.y == 0 && d.x < 0);
     }
     float at(float x, float y) const { return a * x + b * y + c; }
-    bool inside(float value) const { return value > 0 || (includesZero && value == 0); }
+    bool inside(float x, float y) const {
+        const float value = at(x, y);
+        return value > 0 || (includesZero && value == 0);
+    }
 };
-
-uint8_t toByte(float unit) {
-    return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-// Texel (u, v) with texels (i, j) centred at (i + 0.5, j + 0.5); reads past
-// the texture edge repeat the edge, as hardware clamps.
-void sampleTexture(const Texture2D& texture, float u, float v, uint8_t out[4]) {
-    const int w = texture.getPixelsWide();
-    const int h = texture.getPixelsHigh();
-    const uint8_t* data = texture.data();
-    auto texel = [&](int x, int y) {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        return data + (static_cast<size_t>(y) * w + x) * 4;
-    };
-    if (!texture.isSmooth()) {
-        const uint8_t* p = texel(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
-        std::copy(p, p + 4, out);
-        return;
-    }
-    const float x = u - 0.5f;
-    const float y = v - 0.5f;
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    const int x0 = static_cast<int>(fx);
-    const int y0 = static_cast<int>(fy);
-    const uint32_t wx = static_cast<uint32_t>((x - fx) * 256.0f);
-    const uint32_t wy = static_cast<uint32_t>((y - fy) * 256.0f);
-    const uint8_t* p00 = texel(x0, y0);
-    const uint8_t* p10 = texel(x0 + 1, y0);
-    const uint8_t* p01 = texel(x0, y0 + 1);
-    const uint8_t* p11 = texel(x0 + 1, y0 + 1);
-    for (int c = 0; c < 4; ++c) {
-        const uint32_t top = p00[c] * (256 - wx) + p10[c] * wx;
-        const uint32_t bottom = p01[c] * (256 - wx) + p11[c] * wx;
-        out[c] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
-    }
-}
-
-void multiply(uint8_t pixel[4], const float colour[4]) {
-    for (int c = 0; c < 4; ++c)
-        pixel[c] = toByte(pixel[c] / 255.0f * colour[c]);
-}
 
 // Coordinates far outside any target would overflow the integer bounds.
 int clampToTarget(float value, int limit) {
@@ -78,6 +41,25 @@ int clampToTarget(float value, int limit) {
     if (value > static_cast<float>(limit))
         return limit;
     return static_cast<int>(value);
+}
+
+// A value given at the three vertices, as the affine function of the target
+// point that interpolates it (each edge function over the area is the weight
+// of the opposite vertex).
+struct Plane {
+    float dx = 0, dy = 0, base = 0;
+    float at(float x, float y) const { return dx * x + dy * y + base; }
+};
+
+Plane planeOf(const EdgeFunction (&edges)[3], float area, float q0, float q1, float q2) {
+    const float q[3] = {q0, q1, q2};
+    Plane plane;
+    for (int k = 0; k < 3; ++k) {
+        plane.dx += q[k] * edges[k].a / area;
+        plane.dy += q[k] * edges[k].b / area;
+        plane.base += q[k] * edges[k].c / area;
+    }
+    return plane;
 }
 
 }  // namespace
@@ -127,24 +109,41 @@ bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand&
     const float maxX = std::max({p[0]->position.x, p[1]->position.x, p[2]->position.x});
     const float minY = std::min({p[0]->position.y, p[1]->position.y, p[2]->position.y});
     const float maxY = std::max({p[0]->position.y, p[1]->position.y, p[2]->position.y});
-    const int width = target.getPixelsWide();
-    const int height = target.getPixelsHigh();
-    const int x0 = clampToTarget(std::floor(minX), width);
-    const int x1 = clampToTarget(std::ceil(maxX), width);
-    const int y0 = clampToTarget(std::floor(minY), height);
-    const int y1 = clampToTarget(std::ceil(maxY), height);
+    const int x0 = clampToTarget(std::floor(minX), target.getPixelsWide());
+    const int x1 = clampToTarget(std::ceil(maxX), target.getPixelsWide());
+    const int y0 = clampToTarget(std::floor(minY), target.getPixelsHigh());
+    const int y1 = clampToTarget(std::ceil(maxY), target.getPixelsHigh());
     if (x0 >= x1 || y0 >= y1)
         return false;
 
-    // Vertex colours arrive straight; premultiply them like the texels.
+    // Texture coordinates are affine across the triangle: one map for all of it.
+    const Texture2D* texture = command.texture;
+    const Plane u = planeOf(edges, area, p[0]->uv.x, p[1]->uv.x, p[2]->uv.x);
+    const Plane v = planeOf(edges, area, p[0]->uv.y, p[1]->uv.y, p[2]->uv.y);
+    const AffineSampler sampler(
+        texture ? texture->data() : nullptr, texture ? texture->getPixelsWide() : 0,
+        texture ? texture->getPixelsHigh() : 0, texture ? texture->stride() : 0,
+        AffineTransform{u.dx, v.dx, u.dy, v.dy, u.base, v.base}, texture && texture->isSmooth(),
+        AffineSampler::Outside::EdgeRepeated);
+
+    // Vertex colours arrive straight; premultiplied they scale the texels.
+    // One colour for the whole triangle is the usual case (a slot, a particle).
     float colours[3][4];
     for (int k = 0; k < 3; ++k) {
         const Color4B& c = p[k]->color;
         const float alpha = c.a / 255.0f;
-        colours[k][0] = c.r / 255.0f * alpha;
-        colours[k][1] = c.g / 255.0f * alpha;
-        colours[k][2] = c.b / 255.0f * alpha;
-        colours[k][3] = alpha;
+        colours[k][0] = c.r * alpha;
+        colours[k][1] = c.g * alpha;
+        colours[k][2] = c.b * alpha;
+        colours[k][3] = c.a;
+    }
+    const bool oneColour = p[0]->color == p[1]->color && p[1]->color == p[2]->color;
+    const bool white = oneColour && p[0]->color == Color4B{255, 255, 255, 255};
+    uint8_t factors[4];
+    Plane colourPlanes[4];
+    for (int c = 0; c < 4; ++c) {
+        factors[c] = static_cast<uint8_t>(std::lround(colours[0][c]));
+        colourPlanes[c] = planeOf(edges, area, colours[0][c], colours[1][c], colours[2][c]);
     }
 
     const PixelBlender blender(command.blend, alphaOnly);
@@ -152,42 +151,64 @@ bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand&
     bool touched = false;
     for (int y = y0; y < y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
-        int first = -1, last = -1;
-        for (int x = x0; x < x1; ++x) {
-            const float cx = static_cast<float>(x) + 0.5f;
-            const float e0 = edges[0].at(cx, cy);
-            const float e1 = edges[1].at(cx, cy);
-            const float e2 = edges[2].at(cx, cy);
-            if (!(edges[0].inside(e0) && edges[1].inside(e1) && edges[2].inside(e2))) {
-                if (first >= 0)
-                    break;  // a triangle's row is one run
+        // Each edge bounds the row's centres on one side; the bound found by
+        // division is widened by a pixel, and the ends are then settled by
+        // the edge functions themselves, so that ties fall as described.
+        float lo = -std::numeric_limits<float>::infinity();
+        float hi = std::numeric_limits<float>::infinity();
+        for (const EdgeFunction& edge : edges) {
+            const float rest = edge.b * cy + edge.c;
+            if (edge.a == 0) {
+                if (rest < 0 || (rest == 0 && !edge.includesZero))
+                    hi = lo;
                 continue;
             }
-            if (first < 0)
-                first = x;
-            last = x;
-            // Each edge function over the area is the weight of the opposite vertex.
-            const float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
-            float colour[4];
-            for (int c = 0; c < 4; ++c) {
-                colour[c] = w0 * colours[0][c] + w1 * colours[1][c] + w2 * colours[2][c];
-            }
-            uint8_t* out = _row.data() + static_cast<size_t>(x - x0) * 4;
-            if (command.texture) {
-                const float u = w0 * p[0]->uv.x + w1 * p[1]->uv.x + w2 * p[2]->uv.x;
-                const float v = w0 * p[0]->uv.y + w1 * p[1]->uv.y + w2 * p[2]->uv.y;
-                sampleTexture(*command.texture, u, v, out);
+            const float crossing = -rest / edge.a;
+            if (edge.a > 0) {
+                lo = std::max(lo, crossing);
             } else {
-                std::fill(out, out + 4, uint8_t{255});
+                hi = std::min(hi, crossing);
             }
-            multiply(out, colour);
         }
-        if (first < 0)
+        if (!(hi >= lo))
             continue;
-        uint8_t* destination = target.data() + static_cast<size_t>(y) * target.stride() +
-                               static_cast<size_t>(first) * 4;
-        blender.blendSpan(destination, _row.data() + static_cast<size_t>(first - x0) * 4, 4,
-                          last - first + 1);
+        int first = clampToTarget(std::floor(lo - 0.5f), x1);
+        int last = clampToTarget(std::ceil(hi - 0.5f) + 1, x1);  // exclusive
+        first = std::max(first, x0);
+        auto inside = [&](int x) {
+            const float cx = static_cast<float>(x) + 0.5f;
+            return edges[0].inside(cx, cy) && edges[1].inside(cx, cy) && edges[2].inside(cx, cy);
+        };
+        while (first < last && !inside(first))
+            ++first;
+        while (last > first && !inside(last - 1))
+            --last;
+        if (first >= last)
+            continue;
+
+        const int n = last - first;
+        uint8_t* row = _row.data();
+        if (texture) {
+            sampler.sampleRow(y, first, n, row);
+        } else {
+            std::fill(row, row + static_cast<size_t>(n) * 4, uint8_t{255});
+        }
+        if (oneColour) {
+            if (!white)
+                multiplyPixels(row, static_cast<size_t>(n), factors);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const float cx = static_cast<float>(first + i) + 0.5f;
+                for (int c = 0; c < 4; ++c) {
+                    const float scale = std::clamp(colourPlanes[c].at(cx, cy), 0.0f, 255.0f);
+                    uint8_t& channel = row[i * 4 + c];
+                    channel = static_cast<uint8_t>(channel * scale / 255.0f + 0.5f);
+                }
+            }
+        }
+        blender.blendSpan(target.data() + static_cast<size_t>(y) * target.stride() +
+                              static_cast<size_t>(first) * 4,
+                          row, 4, n);
         touched = true;
     }
     return touched;

@@ -7,10 +7,11 @@
 
 namespace engine {
 
-/// Draws textured, vertex-coloured triangles (skeleton meshes, particles) by
-/// scanlines: a pixel belongs to a triangle when its centre lies inside
-/// (edges shared by two triangles go to exactly one of them); texture
-/// coordinates and colours are interpolated linearly.
+/// Draws textured, vertex-coloured triangles (skeleton meshes, particles) row
+/// by row: a pixel belongs to a triangle when its centre lies inside (an edge
+/// shared by two triangles gives its pixels to exactly one of them). Texture
+/// coordinates are affine across a triangle, so each row is sampled by
+/// AffineSampler; vertex colours are interpolated linearly.
 class TriangleRasterizer {
 public:
     /// Draws every complete index triple; indices past the vertices are

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -17,10 +18,15 @@ struct Region {
     int width;
     int height;
     std::vector<uint8_t> texels;
+    bool repeatEdges = false;
 
     int texel(int x, int y, int c) const {
-        if (x < 0 || y < 0 || x >= width || y >= height)
+        if (repeatEdges) {
+            x = std::clamp(x, 0, width - 1);
+            y = std::clamp(y, 0, height - 1);
+        } else if (x < 0 || y < 0 || x >= width || y >= height) {
             return 0;
+        }
         return texels[(static_cast<size_t>(y) * width + x) * 4 + c];
     }
 };
@@ -56,13 +62,16 @@ AffineTransform randomMap(std::mt19937& random) {
 
 constexpr int kTarget = 40;
 
-TEST(AffineSamplerTest, BilinearMatchesTheReferenceEverywhereInTheRow) {
+class AffineSamplerOutside : public ::testing::TestWithParam<AffineSampler::Outside> {};
+
+TEST_P(AffineSamplerOutside, BilinearMatchesTheReferenceEverywhereInTheRow) {
     std::mt19937 random(12345);
     for (int trial = 0; trial < 300; ++trial) {
-        const Region region = randomRegion(random, 1 + random() % 9, 1 + random() % 9);
+        Region region = randomRegion(random, 1 + random() % 9, 1 + random() % 9);
+        region.repeatEdges = GetParam() == AffineSampler::Outside::EdgeRepeated;
         const AffineTransform map = randomMap(random);
         const AffineSampler sampler(region.texels.data(), region.width, region.height,
-                                    region.width * 4, map, true);
+                                    region.width * 4, map, true, GetParam());
         std::vector<uint8_t> row(kTarget * 4);
         for (int y = -4; y < kTarget; ++y) {
             sampler.sampleRow(y, -4, kTarget, row.data());
@@ -77,6 +86,10 @@ TEST(AffineSamplerTest, BilinearMatchesTheReferenceEverywhereInTheRow) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Edges, AffineSamplerOutside,
+                         ::testing::Values(AffineSampler::Outside::Transparent,
+                                           AffineSampler::Outside::EdgeRepeated));
 
 TEST(AffineSamplerTest, NearestPicksTheTexelUnderThePixelCentre) {
     std::mt19937 random(777);

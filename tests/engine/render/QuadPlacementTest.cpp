@@ -211,6 +211,23 @@ TEST_F(QuadPlacementTest, BilinearSamplingBlendsNeighboursAndNearestKeepsThem) {
     }
 }
 
+TEST_F(QuadPlacementTest, HalfPixelPlacementFiltersBetweenTexels) {
+    // Black and white texels half a pixel off the grid, as an odd-sized
+    // sprite anchored in its middle lands: the edge texel repeats outwards.
+    RefPtr<Texture2D> pair = makeTexture(2, 1, {Color4B{0, 0, 0, 255}, kWhite});
+    renderer.addQuad(quadOf(pair.get(), AffineTransform::translation(1.5f, 3)));
+    RefPtr<Texture2D> column = makeTexture(1, 2, {kWhite, Color4B{0, 0, 0, 255}});
+    renderer.addQuad(quadOf(column.get(), AffineTransform::translation(6, 1.5f)));
+    renderer.render();
+
+    EXPECT_THAT(frame().pixelAt(1, 3), testing::ColorNear(Color4B{0, 0, 0, 255}, 0));
+    EXPECT_THAT(frame().pixelAt(2, 3), testing::ColorNear(Color4B{128, 128, 128, 255}, 1));
+    EXPECT_EQ(frame().pixelAt(3, 3), kClear);
+    EXPECT_THAT(frame().pixelAt(6, 1), testing::ColorNear(Color4B{0, 0, 0, 255}, 0));
+    EXPECT_THAT(frame().pixelAt(6, 2), testing::ColorNear(Color4B{128, 128, 128, 255}, 1));
+    EXPECT_EQ(frame().pixelAt(6, 3), kClear);
+}
+
 TEST_F(QuadPlacementTest, UprightWholePixelSpriteCopiesTexelsExactlyEvenWhenSmooth) {
     // Texel centres meet pixel centres: a smooth texture must not blur.
     const Color4B half{64, 32, 16, 128};

@@ -219,7 +219,7 @@ TEST_F(RenderTextureSaveTest, NamesLeavingTheWritableDirectoryAreRefused) {
     RenderTexture* target = RenderTexture::create(2, 2);
     const size_t queued = renderer().pendingCommands();
     bool called = false;
-    for (const char* name : {"../escape.png", "/tmp/absolute.png", ""}) {
+    for (const char* name : {"../escape.png", "/absolute.png", ""}) {
         EXPECT_FALSE(target->saveToFile(name, true, [&](RenderTexture*, const std::string&) {
             called = true;
         })) << name;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/render/PixelTestSupport.h"
@@ -52,6 +56,61 @@ TEST_F(TrianglesTest, SharedDiagonalIsDrawnOnce) {
         for (int x = 0; x < 8; ++x) {
             const bool inside = x >= 1 && x < 5 && y >= 1 && y < 5;
             EXPECT_EQ(frame().pixelAt(x, y).r, inside ? 100 : 0) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(TrianglesTest, FanTilingASquareCoversEachPixelExactlyOnce) {
+    // Triangles around a random inner point through random points on the
+    // square's edges: every pixel of the square once (counted by adding a
+    // red of 1), none outside, whatever the slivers and ties. Every other
+    // trial puts all points on half pixels, so that shared edges run through
+    // pixel centres, across, up and aslant.
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> uniform(0, 1);
+    for (int trial = 0; trial < 80; ++trial) {
+        SCOPED_TRACE(trial);
+        const bool snapped = trial % 2 == 1;
+        auto along = [&](std::mt19937& r) {
+            const float t = uniform(r);
+            return snapped ? std::round(t * 12) / 12 : t;  // 12ths of 6 pixels: half pixels
+        };
+        frame().fill(kClear);
+        const float lo = 1, hi = 7;  // the square [1, 7] x [1, 7]
+        std::vector<Vec2> rim;
+        for (int side = 0; side < 4; ++side) {
+            std::vector<float> cuts = {0};
+            for (int k = 0; k < 3; ++k)
+                cuts.push_back(along(random));
+            std::sort(cuts.begin(), cuts.end());
+            for (float t : cuts) {
+                const float s = lo + (hi - lo) * t, e = hi - (hi - lo) * t;
+                rim.push_back(side == 0   ? Vec2(s, lo)
+                              : side == 1 ? Vec2(hi, s)
+                              : side == 2 ? Vec2(e, hi)
+                                          : Vec2(lo, e));
+            }
+        }
+        TrianglesCommand command;
+        command.blend = BlendFunc{BlendFactor::One, BlendFactor::One};
+        const Color4B one{1, 0, 0, 255};
+        const Vec2 centre(lo + (hi - lo) * along(random), lo + (hi - lo) * along(random));
+        command.vertices.push_back({centre, {0, 0}, one});
+        for (const Vec2& point : rim)
+            command.vertices.push_back({point, {0, 0}, one});
+        const auto count = static_cast<uint16_t>(rim.size());
+        for (uint16_t k = 0; k < count; ++k) {
+            command.indices.push_back(0);
+            command.indices.push_back(static_cast<uint16_t>(1 + k));
+            command.indices.push_back(static_cast<uint16_t>(1 + (k + 1) % count));
+        }
+        renderer.addTriangles(command);
+        renderer.render();
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= 1 && x < 7 && y >= 1 && y < 7;
+                ASSERT_EQ(frame().pixelAt(x, y).r, inside ? 1 : 0) << "at " << x << ", " << y;
+            }
         }
     }
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// Samples a region of premultiplied RGBA texels bilinearly where the map
+/// from target to region is a pure translation by a fraction of a texel (an
+/// upright sprite placed between pixels, e.g. an odd-sized one anchored in
+/// its middle). Every pixel then takes the same weights, so the filter runs
+/// as two passes over contiguous rows. Texels past the region's edge repeat
+/// the edge, as for every axis-aligned quad.
+class ShiftSampler {
+public:
+    /// Target point (x, y) shows region point (x + shiftX, y + shiftY).
+    ShiftSampler(const uint8_t* firstTexel, int width, int height, int strideBytes, float shiftX,
+                 float shiftY);
+
+    /// Writes the `count` pixels of target row `row` from column `x0` on.
+    void sampleRow(int row, int x0, int count, uint8_t* out);
+
+private:
+    const uint8_t* _texels;
+    int _width;
+    int _height;
+    int _stride;
+    int _columnOffset;  ///< texel column left of pixel 0's sample point
+    int _rowOffset;
+    uint16_t _weightX;             ///< of the right texel, in 256ths
+    uint16_t _weightY;             ///< of the lower texel (next row), in 256ths
+    std::vector<uint8_t> _column;  ///< one row after the vertical pass
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// The blend loop against the factor formula for every pair of factors, with
+// and without the alpha-only mask.
+
+#include "engine/render/PixelBlender.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr BlendFactor kFactors[] = {BlendFactor::Zero,     BlendFactor::One,
+                                    BlendFactor::SrcColor, BlendFactor::OneMinusSrcColor,
+                                    BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha,
+                                    BlendFactor::DstAlpha, BlendFactor::OneMinusDstAlpha,
+                                    BlendFactor::DstColor, BlendFactor::OneMinusDstColor};
+
+double factor(BlendFactor f, const uint8_t* s, const uint8_t* d, int c) {
+    switch (f) {
+        case BlendFactor::Zero:
+            return 0;
+        case BlendFactor::One:
+            return 1;
+        case BlendFactor::SrcColor:
+            return s[c] / 255.0;
+        case BlendFactor::OneMinusSrcColor:
+            return 1 - s[c] / 255.0;
+        case BlendFactor::SrcAlpha:
+            return s[3] / 255.0;
+        case BlendFactor::OneMinusSrcAlpha:
+            return 1 - s[3] / 255.0;
+        case BlendFactor::DstAlpha:
+            return d[3] / 255.0;
+        case BlendFactor::OneMinusDstAlpha:
+            return 1 - d[3] / 255.0;
+        case BlendFactor::DstColor:
+            return d[c] / 255.0;
+        case BlendFactor::OneMinusDstColor:
+            return 1 - d[c] / 255.0;
+    }
+    return 1;
+}
+
+std::vector<uint8_t> randomPremultiplied(std::mt19937& random, int count) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(count) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const uint8_t alpha =
+            static_cast<uint8_t>(random() % 4 == 0 ? 255 * (random() % 2) : random() % 256);
+        for (int c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<uint8_t>(random() % (alpha + 1));
+        pixels[i + 3] = alpha;
+    }
+    return pixels;
+}
+
+TEST(PixelBlenderTest, EveryFactorPairFollowsTheFormula) {
+    std::mt19937 random(31);
+    const int count = 37;  // odd: the pairwise loops' last pixel too
+    for (BlendFactor sf : kFactors) {
+        for (BlendFactor df : kFactors) {
+            SCOPED_TRACE(::testing::Message()
+                         << std::hex << "factors " << unsigned(sf) << ", " << unsigned(df));
+            const std::vector<uint8_t> source = randomPremultiplied(random, count);
+            const std::vector<uint8_t> before = randomPremultiplied(random, count);
+            std::vector<uint8_t> target = before;
+            PixelBlender(BlendFunc{sf, df}, false)
+                .blendSpan(target.data(), source.data(), 4, count);
+            for (int i = 0; i < count; ++i) {
+                const uint8_t* s = source.data() + i * 4;
+                const uint8_t* d = before.data() + i * 4;
+                for (int c = 0; c < 4; ++c) {
+                    const double expected =
+                        std::min(255.0, s[c] * factor(sf, s, d, c) + d[c] * factor(df, s, d, c));
+                    ASSERT_NEAR(target[i * 4 + c], expected, 1.01)
+                        << "pixel " << i << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelBlenderTest, RepeatedSourcePixelActsLikeARowOfIt) {
+    const uint8_t colour[4] = {40, 20, 10, 100};
+    std::vector<uint8_t> row(5 * 4);
+    for (int i = 0; i < 5; ++i)
+        std::copy(colour, colour + 4, row.begin() + i * 4);
+    for (const BlendFunc& blend : {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::DISABLE,
+                                   BlendFunc{BlendFactor::DstColor, BlendFactor::Zero}}) {
+        std::vector<uint8_t> repeated(5 * 4, 200), stepped(5 * 4, 200);
+        PixelBlender(blend, false).blendSpan(repeated.data(), colour, 0, 5);
+        PixelBlender(blend, false).blendSpan(stepped.data(), row.data(), 4, 5);
+        EXPECT_EQ(repeated, stepped);
+    }
+}
+
+TEST(PixelBlenderTest, AlphaOnlyKeepsTheColourItsAlphaAllows) {
+    std::mt19937 random(5);
+    const std::vector<uint8_t> source = randomPremultiplied(random, 64);
+    const std::vector<uint8_t> before = randomPremultiplied(random, 64);
+    std::vector<uint8_t> target = before;
+    PixelBlender(BlendFunc::ERASE, true).blendSpan(target.data(), source.data(), 4, 64);
+    for (int i = 0; i < 64; ++i) {
+        const uint8_t* s = source.data() + i * 4;
+        const uint8_t* d = before.data() + i * 4;
+        const uint8_t* out = target.data() + i * 4;
+        const double keep = 1 - s[3] / 255.0;
+        EXPECT_NEAR(out[3], d[3] * keep, 1.01);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_LE(out[c], out[3]) << "still premultiplied";
+            EXPECT_NEAR(out[c], d[c] * keep, 1.51) << "colour scaled with alpha";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
