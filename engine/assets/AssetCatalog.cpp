@@ -29,6 +29,15 @@ Fields splitFields(std::string_view line) {
         if (line[start] == '#') {
             break;
         }
+        // A name with blanks in it is written in double quotes.
+        if (line[start] == '"') {
+            const size_t close = line.find('"', start + 1);
+            if (close != std::string_view::npos) {
+                fields.push_back(line.substr(start + 1, close - start - 1));
+                pos = close + 1;
+                continue;
+            }
+        }
         size_t end = line.find_first_of(" \t\r", start);
         if (end == std::string_view::npos) {
             end = line.size();

@@ -32,7 +32,8 @@ struct CatalogEntry {
 /// catalog are remembered, so tests can assert that a run asked for none.
 ///
 /// Catalog text has one asset a line; '#' starts a comment, blank lines are
-/// ignored, fields are separated by blanks (so names hold no blanks):
+/// ignored, fields are separated by blanks (a name holding blanks is written
+/// in double quotes, e.g. "Camera Flashing.mp3"):
 ///   picture  NAME WxH [rect|rounded|ellipse]      (default rect)
 ///   sound    NAME [SECONDS]                       (placeholder length)
 ///   particle NAME [ring|burst]                    (default burst)
