@@ -4,6 +4,8 @@
 #         -DTRACE=<trace to write> -P CheckTrace.cmake
 # Expectation lines are trace events without their time stamp, matched in
 # order by prefix; "count N TEXT" asks for exactly N events starting with TEXT.
+# A script line "# replay-args: ..." adds program arguments (e.g. the start
+# switch); shots go next to the trace.
 
 foreach(var TENDWELL SCRIPT EXPECT TRACE)
   if(NOT DEFINED ${var})
@@ -11,8 +13,16 @@ foreach(var TENDWELL SCRIPT EXPECT TRACE)
   endif()
 endforeach()
 
+set(extra_args "")
+file(STRINGS ${SCRIPT} arg_lines REGEX "^# replay-args: ")
+foreach(arg_line IN LISTS arg_lines)
+  string(REGEX REPLACE "^# replay-args: " "" arg_text "${arg_line}")
+  separate_arguments(more UNIX_COMMAND "${arg_text}")
+  list(APPEND extra_args ${more})
+endforeach()
+
 execute_process(
-  COMMAND ${TENDWELL} replay ${SCRIPT} --trace ${TRACE}
+  COMMAND ${TENDWELL} replay ${SCRIPT} --trace ${TRACE} --shots ${TRACE}.shots ${extra_args}
   RESULT_VARIABLE status
   ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
