@@ -29,6 +29,17 @@ std::unique_ptr<GameApp>& processApp() {
 
 }  // namespace
 
+namespace {
+SceneFactory& firstScene() {
+    static SceneFactory factory = nullptr;
+    return factory;
+}
+}  // namespace
+
+void GameApp::setFirstScene(SceneFactory factory) {
+    firstScene() = factory;
+}
+
 void tendwellNativeInit() {
     engine::log("main: native init");
     // The new object is made first so that the engine's application pointer
@@ -75,7 +86,8 @@ bool GameApp::applicationDidFinishLaunching() {
 
     setDesignSizeFromFrame();
 
-    director->runWithScene(Main_Screen::createScene());
+    SceneFactory first = firstScene() ? firstScene() : &Main_Screen::createScene;
+    director->runWithScene(first());
     return true;
 }
 

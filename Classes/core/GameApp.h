@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SceneBase.h"
 #include "engine/platform/Application.h"
 
 /// The application object: configures the view and starts the title scene at
@@ -20,6 +21,10 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
+
+    /// The scene the launch runs first instead of the title (the program's
+    /// start switch for testers and artists); null restores the title.
+    static void setFirstScene(SceneFactory factory);
 
     // Requests to the host; each returns at once, and one the host cannot
     // serve is lost without a trace.

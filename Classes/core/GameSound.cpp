@@ -1,5 +1,6 @@
 #include "core/GameSound.h"
 
+#include "core/GameState.h"
 #include "engine/audio/AudioEngine.h"
 
 using engine::AudioEngine;
@@ -20,10 +21,22 @@ void GameSound::stopAllEffects() {
     AudioEngine::get().stopAllEffects();
 }
 
-void GameSound::applySoundSwitch(bool muted) {
-    AudioEngine::get().setEffectsVolume(muted ? 0.0f : kEffectsVolume);
+const char* GameSound::applySoundSwitch() {
+    AudioEngine::get().setEffectsVolume(isSoundOnOff ? 0.0f : kEffectsVolume);
+    return isSoundOnOff ? "mute.png" : "sound.png";
 }
 
-void GameSound::applyMusicSwitch(bool muted) {
-    AudioEngine::get().setBackgroundMusicVolume(muted ? 0.0f : kMusicVolume);
+const char* GameSound::applyMusicSwitch() {
+    AudioEngine::get().setBackgroundMusicVolume(isMusicOnOff ? 0.0f : kMusicVolume);
+    return isMusicOnOff ? "musicoff.png" : "musicon.png";
+}
+
+const char* GameSound::toggleSoundSwitch() {
+    isSoundOnOff = !isSoundOnOff;
+    return applySoundSwitch();
+}
+
+const char* GameSound::toggleMusicSwitch() {
+    isMusicOnOff = !isMusicOnOff;
+    return applyMusicSwitch();
 }

@@ -19,8 +19,12 @@ public:
     static void stopEffect(unsigned id);
     static void stopAllEffects();
 
-    /// Sets the effects volume by the sound switch (true = muted).
-    static void applySoundSwitch(bool muted);
-    /// Sets the music volume by the music switch (true = muted).
-    static void applyMusicSwitch(bool muted);
+    // The two switches of the title scene and of every settings panel. Each
+    // sets its volume from the global switch (`isSoundOnOff`, `isMusicOnOff`)
+    // and returns the picture the switch's button shows; the toggles flip the
+    // global switch first.
+    static const char* applySoundSwitch();
+    static const char* applyMusicSwitch();
+    static const char* toggleSoundSwitch();
+    static const char* toggleMusicSwitch();
 };

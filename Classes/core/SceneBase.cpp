@@ -2,6 +2,7 @@
 
 #include "core/GameSound.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/input/EventDispatcher.h"
@@ -81,9 +82,37 @@ void SceneBase::goBackTo(SceneFactory target) {
     replaceWithFade(0.4f, target());
 }
 
-void SceneBase::runPressPulse(engine::Node* button, float pressed) {
+void SceneBase::runPressPulse(engine::Node* button, float pressed, float rest) {
     button->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, pressed),
-                                               engine::ScaleTo::create(0.2f, 1.0f)));
+                                               engine::ScaleTo::create(0.2f, rest)));
+}
+
+bool SceneBase::runsNoAction(const engine::Node* node) {
+    return node->getNumberOfRunningActions() == 0;
+}
+
+void SceneBase::logTouchPoint() const {
+    engine::log("Vec2(%0.2f,%0.2f)", TouchPoint.x, TouchPoint.y);
+}
+
+void SceneBase::leaveByBackKey(SceneFactory target) {
+    unscheduleAllCallbacks();
+    goBackTo(target);
+}
+
+void SceneBase::pressBackButton(engine::Node* background, engine::Node* button,
+                                std::function<void()> gotoback) {
+    background->setOpacity(kLeavingMark);
+    GameSound::playTap();
+    runPressPulse(button, 0.9f);
+    background->runAction(engine::DelayTime::create(0.5f));
+    scheduleOnce([gotoback = std::move(gotoback)](float) { gotoback(); }, 0.3f, "gotoback");
+}
+
+void SceneBase::runArrowJumpIn(engine::Node* arrow, float delay) {
+    arrow->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay),
+        engine::JumpTo::create(0.5f, engine::Vec2(arrow->getPositionX(), 560), 150, 2)));
 }
 
 engine::Scene* SceneBase::wrapInScene(engine::Layer* layer, const std::string& name) {

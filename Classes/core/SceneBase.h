@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -22,6 +24,10 @@ using SceneFactory = engine::Scene* (*)();
 /// and the handlers, and ends its `init` with `addInputListeners()`.
 class SceneBase : public engine::Layer {
 public:
+    /// The opacity of a menu scene's background once the player has chosen
+    /// to leave: every later touch is refused.
+    static constexpr uint8_t kLeavingMark = 254;
+
     /// Claims the touch when true; the moved and ended events then come here.
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
@@ -63,9 +69,11 @@ public:
     /// via white of 0.4 s to a fresh scene built only after the silence, so
     /// that sounds the new scene starts in its `init` are kept.
     static void goBackTo(SceneFactory target);
-    /// The press of a menu button: shrinks to `pressed` and grows back to 1.0,
-    /// 0.2 s each.
-    static void runPressPulse(engine::Node* button, float pressed);
+    /// The press of a button: scales to `pressed`, then back to `rest`, 0.2 s
+    /// each (menu buttons shrink and grow back to 1.0).
+    static void runPressPulse(engine::Node* button, float pressed, float rest = 1.0f);
+    /// The busy guard: a tap counts only while its node runs no action.
+    static bool runsNoAction(const engine::Node* node);
 
 protected:
     SceneBase() = default;
@@ -77,6 +85,21 @@ protected:
     void addKeyListener();
     /// View location -> GL -> this layer's node space, kept in `TouchPoint`.
     const engine::Vec2& updateTouchPoint(engine::Touch* touch);
+    /// `TouchPoint` to the log as "Vec2(x,y)".
+    void logTouchPoint() const;
+
+    /// The back key of a menu scene: `goBackTo`, after dropping this scene's
+    /// own pending hand-over (a button pressed just before), so that the back
+    /// key's target is where the player ends up.
+    void leaveByBackKey(SceneFactory target);
+    /// The back button of a menu scene: marks `background` as leaving, plays
+    /// the tap, presses `button` (to 0.9), keeps `background` busy for 0.5 s
+    /// and calls `gotoback` after 0.3 s.
+    void pressBackButton(engine::Node* background, engine::Node* button,
+                         std::function<void()> gotoback);
+    /// A menu arrow's entrance: after `delay`, two jumps of height 150 in
+    /// 0.5 s from below the screen to its own x at y 560.
+    static void runArrowJumpIn(engine::Node* arrow, float delay);
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> TouchListener;
     engine::Vec2 TouchPoint;

@@ -15,10 +15,10 @@ public:
     ~SoundAction() override;
     void startWithTarget(engine::Node* target) override;
     void stop() override;
-    const std::string& getFileName() const { return _fileName; }
+    virtual const std::string& getFileName() const { return _fileName; }
     /// The effect started by the last start (0 before any).
-    unsigned getID() const { return _id; }
-    bool init(const std::string& fileName, float duration);
+    virtual unsigned getID() const { return _id; }
+    virtual bool init(const std::string& fileName, float duration);
     SoundAction* clone() const override;
     /// Sound has no direction: the same sound for the same time.
     SoundAction* reverse() const override;

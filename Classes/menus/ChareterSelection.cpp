@@ -3,7 +3,6 @@
 #include "core/GameSound.h"
 #include "core/GameState.h"
 #include "core/mHelper.h"
-#include "engine/action/Composites.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveActions.h"
 #include "engine/base/Log.h"
@@ -16,7 +15,6 @@ using namespace engine;
 
 namespace {
 
-constexpr uint8_t kLeaving = 254;
 const Rect kFrontArea(318.5f, 174.5f, 120, 400);
 
 struct TurntablePlace {
@@ -40,10 +38,6 @@ constexpr int kRows[ChareterSelection::kPlaces][ChareterSelection::kPlaces] = {
     {2, 3, 0, 1},
     {1, 2, 3, 0},
 };
-
-bool isIdle(const Node* node) {
-    return node->getNumberOfRunningActions() == 0;
-}
 
 }  // namespace
 
@@ -98,11 +92,8 @@ bool ChareterSelection::init() {
     Prev_Btn = Sprite::create("Level_prev.png");
     Prev_Btn->setPosition(27, -300);
     addChild(Prev_Btn, 0);
-    for (Sprite* arrow : {Next_Btn, Prev_Btn}) {
-        arrow->runAction(
-            Sequence::create(DelayTime::create(0.2f),
-                             JumpTo::create(0.5f, Vec2(arrow->getPositionX(), 560), 150, 2)));
-    }
+    runArrowJumpIn(Next_Btn, 0.2f);
+    runArrowJumpIn(Prev_Btn, 0.2f);
 
     Home_Btn = Sprite::create("HomeBtn.png");
     Home_Btn->setPosition(54.5f, 959);
@@ -141,7 +132,7 @@ void ChareterSelection::placeSkeleton(SkeletonAnimation* skeleton, const Vec2& p
 
 bool ChareterSelection::onTouchBegan(Touch* touch, Event*) {
     updateTouchPoint(touch);
-    return Select_Bg->getOpacity() != kLeaving;
+    return Select_Bg->getOpacity() != kLeavingMark;
 }
 
 void ChareterSelection::onTouchMoved(Touch* touch, Event*) {
@@ -150,11 +141,11 @@ void ChareterSelection::onTouchMoved(Touch* touch, Event*) {
 
 void ChareterSelection::onTouchEnded(Touch* touch, Event*) {
     updateTouchPoint(touch);
-    engine::log("Vec2(%0.2f,%0.2f)", TouchPoint.x, TouchPoint.y);
+    logTouchPoint();
 
-    if (Next_Btn->getBoundingBox().containsPoint(TouchPoint) && isIdle(Select_Bg)) {
+    if (Next_Btn->getBoundingBox().containsPoint(TouchPoint) && runsNoAction(Select_Bg)) {
         turn(Next_Btn, +1);
-    } else if (Prev_Btn->getBoundingBox().containsPoint(TouchPoint) && isIdle(Select_Bg)) {
+    } else if (Prev_Btn->getBoundingBox().containsPoint(TouchPoint) && runsNoAction(Select_Bg)) {
         turn(Prev_Btn, -1);
     }
 
@@ -162,11 +153,7 @@ void ChareterSelection::onTouchEnded(Touch* touch, Event*) {
     if (kFrontArea.containsPoint(TouchPoint)) {
         confirm();
     } else if (Home_Btn->getBoundingBox().containsPoint(TouchPoint)) {
-        Select_Bg->setOpacity(kLeaving);
-        GameSound::playTap();
-        runPressPulse(Home_Btn, 0.9f);
-        Select_Bg->runAction(DelayTime::create(0.5f));
-        scheduleOnce([this](float) { gotoback(); }, 0.3f, "gotoback");
+        pressBackButton(Select_Bg, Home_Btn, [this] { gotoback(); });
     }
 }
 
@@ -181,7 +168,7 @@ void ChareterSelection::turn(Sprite* arrow, int direction) {
 }
 
 void ChareterSelection::confirm() {
-    Select_Bg->setOpacity(kLeaving);
+    Select_Bg->setOpacity(kLeavingMark);
     GameSound::playTap();
     Selected_Charater = CharNo;
     engine::log("Selected_Charater=%d", Selected_Charater);
@@ -201,5 +188,5 @@ void ChareterSelection::gotoback() {
 
 void ChareterSelection::onKeyReleased(KeyCode code, Event*) {
     if (code == KeyCode::Back)
-        goBackTo(&Main_Screen::createScene);
+        leaveByBackKey(&Main_Screen::createScene);
 }

@@ -22,10 +22,8 @@ constexpr float kCardY = 512;
 constexpr float kCardCentreX = 384;
 constexpr float kCardLeftX = -400;
 constexpr float kCardRightX = 1400;
-constexpr float kArrowY = 560;
 constexpr uint8_t kUsable = 255;
 constexpr uint8_t kDimmed = 150;
-constexpr uint8_t kLeaving = 254;
 
 std::string numbered(const char* format, int number) {
     char name[64];
@@ -69,10 +67,6 @@ const Decoration kDecorations[] = {
     {6, "Dtool2.png", {91, 100.5f}},
 };
 
-bool isIdle(const Node* node) {
-    return node->getNumberOfRunningActions() == 0;
-}
-
 }  // namespace
 
 Scene* LevelScreen::createScene() {
@@ -103,11 +97,8 @@ bool LevelScreen::init() {
     Prev_Btn->setOpacity(kDimmed);
     addChild(Prev_Btn, 0);
 
-    for (Sprite* arrow : {Next_Btn, Prev_Btn}) {
-        arrow->runAction(
-            Sequence::create(DelayTime::create(0.6f),
-                             JumpTo::create(0.5f, Vec2(arrow->getPositionX(), kArrowY), 150, 2)));
-    }
+    runArrowJumpIn(Next_Btn, 0.6f);
+    runArrowJumpIn(Prev_Btn, 0.6f);
 
     for (int clinic = 1; clinic <= kClinics; ++clinic) {
         Sprite* card = Sprite::create(numbered("Level_Thumb_%d.png", clinic));
@@ -183,7 +174,7 @@ void LevelScreen::addCardDecorations() {
 
 bool LevelScreen::onTouchBegan(Touch* touch, Event*) {
     updateTouchPoint(touch);
-    return Level_Bg->getOpacity() == kUsable && isIdle(Level_Bg);
+    return Level_Bg->getOpacity() == kUsable && runsNoAction(Level_Bg);
 }
 
 void LevelScreen::onTouchMoved(Touch* touch, Event*) {
@@ -192,23 +183,19 @@ void LevelScreen::onTouchMoved(Touch* touch, Event*) {
 
 void LevelScreen::onTouchEnded(Touch* touch, Event*) {
     updateTouchPoint(touch);
-    engine::log("Vec2(%0.2f,%0.2f)", TouchPoint.x, TouchPoint.y);
+    logTouchPoint();
 
-    if (Next_Btn->getBoundingBox().containsPoint(TouchPoint) && isIdle(Level_Bg) &&
+    if (Next_Btn->getBoundingBox().containsPoint(TouchPoint) && runsNoAction(Level_Bg) &&
         Next_Btn->getOpacity() == kUsable) {
-        slideToNext();
-    } else if (Prev_Btn->getBoundingBox().containsPoint(TouchPoint) && isIdle(Level_Bg) &&
+        slide(+1);
+    } else if (Prev_Btn->getBoundingBox().containsPoint(TouchPoint) && runsNoAction(Level_Bg) &&
                Prev_Btn->getOpacity() == kUsable) {
-        slideToPrevious();
+        slide(-1);
     } else if (Back_Btn->getBoundingBox().containsPoint(TouchPoint)) {
-        Level_Bg->setOpacity(kLeaving);
-        GameSound::playTap();
-        runPressPulse(Back_Btn, 0.9f);
-        Level_Bg->runAction(DelayTime::create(0.5f));
-        scheduleOnce([this](float) { gotoback(); }, 0.3f, "gotoback");
+        pressBackButton(Level_Bg, Back_Btn, [this] { gotoback(); });
     } else {
         for (Sprite* card : Level_Thumb) {
-            if (card->getBoundingBox().containsPoint(TouchPoint) && isIdle(Level_Bg)) {
+            if (card->getBoundingBox().containsPoint(TouchPoint) && runsNoAction(Level_Bg)) {
                 startClinic(card);
                 break;
             }
@@ -216,36 +203,25 @@ void LevelScreen::onTouchEnded(Touch* touch, Event*) {
     }
 }
 
-void LevelScreen::slideToNext() {
+void LevelScreen::slide(int direction) {
+    const bool toNext = direction > 0;
+    Sprite* pressed = toNext ? Next_Btn : Prev_Btn;
+    Sprite* opposite = toNext ? Prev_Btn : Next_Btn;
     GameSound::playTap();
     Level_Bg->runAction(DelayTime::create(0.6f));
-    runPressPulse(Next_Btn, 0.8f);
+    runPressPulse(pressed, 0.8f);
 
-    Sprite* card = Level_Thumb[LevelNo - 1];
-    card->runAction(EaseSineOut::create(MoveTo::create(0.5f, Vec2(kCardLeftX, kCardY))));
+    // The current card leaves on the side the next one does not come from.
+    const float outX =
+        toNext ? kCardLeftX : Director::getInstance()->getWinSize().width - kCardLeftX;
+    Level_Thumb[LevelNo - 1]->runAction(
+        EaseSineOut::create(MoveTo::create(0.5f, Vec2(outX, kCardY))));
     Level_Title[LevelNo - 1]->runAction(ScaleTo::create(0.2f, 1, 0));
 
-    ++LevelNo;
-    Prev_Btn->setOpacity(kUsable);
-    if (LevelNo == kClinics)
-        Next_Btn->setOpacity(kDimmed);
-    bringInCurrent();
-}
-
-void LevelScreen::slideToPrevious() {
-    GameSound::playTap();
-    Level_Bg->runAction(DelayTime::create(0.6f));
-    runPressPulse(Prev_Btn, 0.8f);
-
-    const float rightOfWindow = Director::getInstance()->getWinSize().width + 400;
-    Sprite* card = Level_Thumb[LevelNo - 1];
-    card->runAction(EaseSineOut::create(MoveTo::create(0.5f, Vec2(rightOfWindow, kCardY))));
-    Level_Title[LevelNo - 1]->runAction(ScaleTo::create(0.2f, 1, 0));
-
-    --LevelNo;
-    Next_Btn->setOpacity(kUsable);
-    if (LevelNo == 1)
-        Prev_Btn->setOpacity(kDimmed);
+    LevelNo += direction;
+    opposite->setOpacity(kUsable);
+    if (LevelNo == (toNext ? kClinics : 1))
+        pressed->setOpacity(kDimmed);
     bringInCurrent();
 }
 
@@ -257,7 +233,7 @@ void LevelScreen::bringInCurrent() {
 }
 
 void LevelScreen::startClinic(Sprite* card) {
-    Level_Bg->setOpacity(kLeaving);
+    Level_Bg->setOpacity(kLeavingMark);
     runPressPulse(card, 0.8f);
     GameSound::playTap();
     Level_Bg->runAction(DelayTime::create(1.0f));
@@ -298,5 +274,5 @@ void LevelScreen::gotoback() {
 
 void LevelScreen::onKeyReleased(KeyCode code, Event*) {
     if (code == KeyCode::Back)
-        goBackTo(&ChareterSelection::createScene);
+        leaveByBackKey(&ChareterSelection::createScene);
 }

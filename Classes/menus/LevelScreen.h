@@ -41,8 +41,8 @@ public:
 
 private:
     void addCardDecorations();
-    void slideToNext();
-    void slideToPrevious();
+    /// An arrow press: +1 to the next clinic, -1 to the previous one.
+    void slide(int direction);
     /// Brings the card and title of the current `LevelNo` in from where the
     /// card waits.
     void bringInCurrent();

@@ -18,14 +18,9 @@ using namespace engine;
 
 namespace {
 
-constexpr uint8_t kLeaving = 254;
 const Rect kCharacterArea(40, 139.5f, 351, 539);
 const Rect kTitleArea(146.5f, 812.5f, 500, 272);
 constexpr const char* kTitleSound = "TitleSound.mp3";
-
-bool isIdle(const Node* node) {
-    return node->getNumberOfRunningActions() == 0;
-}
 
 Sprite* addSprite(Node* parent, const char* picture, const Vec2& position) {
     Sprite* sprite = Sprite::create(picture);
@@ -75,8 +70,8 @@ bool Main_Screen::init() {
     Title_Anim->addAnimation(0, "Idle", true, 0);
     engine::log("3");
 
-    showSoundSwitch();
-    showMusicSwitch();
+    Sound_Btn->setTexture(GameSound::applySoundSwitch());
+    Music_Btn->setTexture(GameSound::applyMusicSwitch());
 
     GameSound::playEffect(kTitleSound);
     engine::log("4");
@@ -85,43 +80,25 @@ bool Main_Screen::init() {
     return true;
 }
 
-void Main_Screen::showSoundSwitch() {
-    Sound_Btn->setTexture(isSoundOnOff ? "mute.png" : "sound.png");
-    GameSound::applySoundSwitch(isSoundOnOff);
-}
-
-void Main_Screen::showMusicSwitch() {
-    Music_Btn->setTexture(isMusicOnOff ? "musicoff.png" : "musicon.png");
-    GameSound::applyMusicSwitch(isMusicOnOff);
-}
-
 bool Main_Screen::onTouchBegan(Touch* touch, Event*) {
     updateTouchPoint(touch);
-    if (Main_Bg->getOpacity() == kLeaving)
+    if (Main_Bg->getOpacity() == kLeavingMark)
         return false;
 
-    if (Sound_Btn->getBoundingBox().containsPoint(TouchPoint) && isIdle(Sound_Btn)) {
-        toggleSound();
-    } else if (Music_Btn->getBoundingBox().containsPoint(TouchPoint) && isIdle(Music_Btn)) {
-        toggleMusic();
+    if (Sound_Btn->getBoundingBox().containsPoint(TouchPoint) && runsNoAction(Sound_Btn)) {
+        pressSwitch(Sound_Btn);
+        Sound_Btn->setTexture(GameSound::toggleSoundSwitch());
+    } else if (Music_Btn->getBoundingBox().containsPoint(TouchPoint) && runsNoAction(Music_Btn)) {
+        pressSwitch(Music_Btn);
+        Music_Btn->setTexture(GameSound::toggleMusicSwitch());
     }
     return true;
 }
 
-void Main_Screen::toggleSound() {
+void Main_Screen::pressSwitch(Sprite* button) {
     GameSound::stopAllEffects();
     GameSound::playTap();
-    runPressPulse(Sound_Btn, 0.8f);
-    isSoundOnOff = !isSoundOnOff;
-    showSoundSwitch();
-}
-
-void Main_Screen::toggleMusic() {
-    GameSound::stopAllEffects();
-    GameSound::playTap();
-    runPressPulse(Music_Btn, 0.8f);
-    isMusicOnOff = !isMusicOnOff;
-    showMusicSwitch();
+    runPressPulse(button, 0.8f);
 }
 
 void Main_Screen::onTouchMoved(Touch* touch, Event*) {
@@ -130,16 +107,16 @@ void Main_Screen::onTouchMoved(Touch* touch, Event*) {
 
 void Main_Screen::onTouchEnded(Touch* touch, Event*) {
     updateTouchPoint(touch);
-    engine::log("Vec2(%0.2f,%0.2f)", TouchPoint.x, TouchPoint.y);
+    logTouchPoint();
 
-    if (kCharacterArea.containsPoint(TouchPoint) && isIdle(Main_Bg)) {
+    if (kCharacterArea.containsPoint(TouchPoint) && runsNoAction(Main_Bg)) {
         GameSound::playEffect("Femal_Laught.mp3");
         Main_Char->clearTracks();
         Main_Char->addAnimation(0, "Tap2", false, 0);
         Main_Char->addAnimation(0, "Idle", true, 0);
         // Keeps the character and the title quiet until "Tap2" has played.
         Main_Bg->runAction(DelayTime::create(1.67f));
-    } else if (kTitleArea.containsPoint(TouchPoint) && isIdle(Main_Bg)) {
+    } else if (kTitleArea.containsPoint(TouchPoint) && runsNoAction(Main_Bg)) {
         GameSound::stopAllEffects();
         GameSound::playEffect(kTitleSound);
         Title_Anim->clearTracks();
@@ -148,7 +125,7 @@ void Main_Screen::onTouchEnded(Touch* touch, Event*) {
         Main_Bg->runAction(DelayTime::create(1.33f));
     } else if (Play_Btn->getBoundingBox().containsPoint(TouchPoint)) {
         // The leaving mark: every later touch is refused in onTouchBegan.
-        Main_Bg->setOpacity(kLeaving);
+        Main_Bg->setOpacity(kLeavingMark);
         GameSound::stopAllEffects();
         GameSound::playTap();
         runPressPulse(Play_Btn, 0.8f);

@@ -34,10 +34,8 @@ public:
     engine::SkeletonAnimation* getTitleAnim() const { return Title_Anim; }
 
 private:
-    void toggleSound();
-    void toggleMusic();
-    void showSoundSwitch();
-    void showMusicSwitch();
+    /// The press of a switch: silence, the tap and the pulse.
+    void pressSwitch(engine::Sprite* button);
 
     engine::Sprite* Main_Bg = nullptr;
     engine::Sprite* Play_Btn = nullptr;

@@ -25,11 +25,6 @@ constexpr float kRestScale = 0.8f;
 constexpr float kJumpTime = 0.2f;
 constexpr float kJumpHeight = 25;
 
-/// The press of a panel item: up to 1.0 and back to where items rest.
-Sequence* pulse() {
-    return Sequence::create(ScaleTo::create(0.2f, 1.0f), ScaleTo::create(0.2f, kRestScale));
-}
-
 /// Four hops of `step` along a wave: up, down, up, down.
 std::vector<FiniteTimeAction*> wave(float step) {
     std::vector<FiniteTimeAction*> hops;
@@ -58,10 +53,6 @@ void fold(Node* item, float delay, float step) {
 void setPicture(MenuItemImage* item, const char* picture) {
     item->setNormalImage(Sprite::create(picture));
     item->setSelectedImage(Sprite::create(picture));
-}
-
-bool isIdle(const Node* node) {
-    return node->getNumberOfRunningActions() == 0;
 }
 
 }  // namespace
@@ -103,10 +94,8 @@ bool Setting_panel::init() {
     Setting_Menu = Menu::createWithArray({items.begin(), items.end()});
     addChild(Setting_Menu);
 
-    setPicture(Sound_Btn, isSoundOnOff ? "mute.png" : "sound.png");
-    GameSound::applySoundSwitch(isSoundOnOff);
-    GameSound::applyMusicSwitch(isMusicOnOff);
-    setPicture(Music_Btn, isMusicOnOff ? "musicoff.png" : "musicon.png");
+    setPicture(Sound_Btn, GameSound::applySoundSwitch());
+    setPicture(Music_Btn, GameSound::applyMusicSwitch());
 
     for (MenuItemImage* item : {Level_Btn, Sound_Btn, Share_Btn, Music_Btn}) {
         item->setEnabled(false);
@@ -124,27 +113,29 @@ void Setting_panel::onKeyReleased(KeyCode, Event*) {}
 void Setting_panel::menuItemFunction(Ref* sender) {
     // Every fold, unfold and sound pulse keeps Sound_Btn busy: the whole
     // panel waits for it.
-    if (!isIdle(Sound_Btn))
+    if (!runsNoAction(Sound_Btn))
         return;
     GameSound::playTap();
 
     auto* item = dynamic_cast<Node*>(sender);
     switch (item ? item->getTag() : 0) {
         case kSetting:
-            if (isIdle(Share_Btn))
+            if (runsNoAction(Share_Btn))
                 toggleRow();
             break;
         case kLevel:
             leaveToClinicSelection();
             break;
         case kSound:
-            toggleSound();
+            pulse(Sound_Btn);
+            setPicture(Sound_Btn, GameSound::toggleSoundSwitch());
             break;
         case kMusic:
-            toggleMusic();
+            pulse(Music_Btn);
+            setPicture(Music_Btn, GameSound::toggleMusicSwitch());
             break;
         case kShare:
-            Share_Btn->runAction(pulse());
+            pulse(Share_Btn);
             shareScreenshot();
             break;
         default:
@@ -165,7 +156,7 @@ void Setting_panel::toggleRow() {
         {Level_Btn, 0.2f, 22},
     }};
 
-    Setting_Btn->runAction(pulse());
+    pulse(Setting_Btn);
     if (Panel_State == 1) {
         Level_Btn->stopAllActions();
         Level_Btn->setScale(kRestScale);
@@ -189,22 +180,13 @@ void Setting_panel::leaveToClinicSelection() {
     GameSound::playTap();
     Level_Btn->stopAllActions();
     Level_Btn->setScale(1.0f);
-    Level_Btn->runAction(pulse());
+    pulse(Level_Btn);
     replaceWithFade(0.4f, LevelScreen::createScene());
 }
 
-void Setting_panel::toggleSound() {
-    Sound_Btn->runAction(pulse());
-    isSoundOnOff = !isSoundOnOff;
-    setPicture(Sound_Btn, isSoundOnOff ? "mute.png" : "sound.png");
-    GameSound::applySoundSwitch(isSoundOnOff);
-}
-
-void Setting_panel::toggleMusic() {
-    Music_Btn->runAction(pulse());
-    isMusicOnOff = !isMusicOnOff;
-    setPicture(Music_Btn, isMusicOnOff ? "musicoff.png" : "musicon.png");
-    GameSound::applyMusicSwitch(isMusicOnOff);
+void Setting_panel::pulse(MenuItemImage* item) {
+    // Up to full size and back to where the items rest.
+    runPressPulse(item, 1.0f, kRestScale);
 }
 
 void Setting_panel::shareScreenshot() {

@@ -34,8 +34,8 @@ public:
 
 private:
     void toggleRow();
-    void toggleSound();
-    void toggleMusic();
+    /// The press of an item: up to 1.0 and back to 0.8.
+    static void pulse(engine::MenuItemImage* item);
     void leaveToClinicSelection();
     /// The scene behind the panel, without the panel's buttons, saved as
     /// "Image_Save.png" and then offered to the host's share dialog.

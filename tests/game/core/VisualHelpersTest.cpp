@@ -187,6 +187,19 @@ TEST_F(ObjectMasking, CutsTheMaskShapeOutOfTheSnapshot) {
     EXPECT_EQ(snapshot->pixelAt(400, 400).a, 0);
 }
 
+TEST_F(ObjectMasking, PunchesWithTheMaskAndShowsTheSnapshotStraight) {
+    Sprite* object = Sprite::createWithTexture(pictureWithBlock(4, 0, 4, 0, 4, {9, 9, 9, 255}));
+    Sprite* hole = Sprite::createWithTexture(pictureWithBlock(4, 0, 4, 0, 4, {0, 0, 0, 255}));
+    ObjectMask* mask = ObjectMask::createMaskForObject(object, hole);
+    EXPECT_EQ(hole->getBlendFunc(), engine::BlendFunc::ERASE);
+    EXPECT_EQ(mask->getMasked()->getSprite()->getBlendFunc(),
+              engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(mask->getMasked()->getTexture()->getPixelsWide(), 768);
+    EXPECT_EQ(mask->getMasked()->getTexture()->getPixelsHigh(), 1024);
+    EXPECT_EQ(mask->getMasked()->getPosition(), Vec2(384, 512));
+    EXPECT_EQ(mask->getMasked()->getParent(), mask);
+}
+
 // --- sound action -------------------------------------------------------------
 
 class SoundActions : public GameTest {
@@ -246,5 +259,29 @@ TEST_F(SoundActions, ChangesNothingOnItsNode) {
     EXPECT_FLOAT_EQ(node->getScale(), 2);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
+
+struct CopyCase {
+    const char* label;
+    SoundAction* (*copy)(const SoundAction&);
+};
+
+class SoundActionCopies : public SoundActions, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(SoundActionCopies, KeepTheFileAndTheDuration) {
+    SoundAction* original = SoundAction::create("Four_Seconds.mp3", 1.25);
+    ASSERT_NE(original, nullptr);
+    SoundAction* copy = GetParam().copy(*original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(copy->getFileName(), "Four_Seconds.mp3");
+    EXPECT_FLOAT_EQ(copy->getDuration(), 1.25f);
+    EXPECT_EQ(copy->getID(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, SoundActionCopies,
+    ::testing::Values(CopyCase{"Clone", [](const SoundAction& a) { return a.clone(); }},
+                      CopyCase{"Reverse", [](const SoundAction& a) { return a.reverse(); }}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace

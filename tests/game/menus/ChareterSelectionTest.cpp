@@ -200,4 +200,37 @@ TEST_F(ChareterSelectionTest, BackKeyLeavesForTheTitle) {
     EXPECT_EQ(sceneName(), "Main_Screen");
 }
 
+struct QuietTapCase {
+    const char* label;
+    Vec2 where;
+};
+
+class ChareterSelectionTaps : public ChareterSelectionTest,
+                              public ::testing::WithParamInterface<QuietTapCase> {};
+
+TEST_P(ChareterSelectionTaps, PlayTheTapWithoutStoppingOtherEffects) {
+    start();
+    const unsigned other = audio->playEffect("Bg.mp3", true, 1, 0, 1);
+    harness.tap(GetParam().where);
+    EXPECT_EQ(effectsPlayed("tap.mp3").size(), 1u);
+    EXPECT_TRUE(audio->isEffectPlaying(other));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ChareterSelectionTaps,
+                         ::testing::Values(QuietTapCase{"Next", kNext}, QuietTapCase{"Prev", kPrev},
+                                           QuietTapCase{"Confirm", kFrontPatient},
+                                           QuietTapCase{"Home", kHome}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(ChareterSelectionTest, BackKeyRightAfterHomeBuildsOneTitleScene) {
+    start();
+    harness.tap(kHome);
+    harness.runFor(0.1f);
+    harness.keyBack();
+    harness.runFor(1);
+    EXPECT_EQ(sceneName(), "Main_Screen");
+    // Each title scene plays its sound once as it is built.
+    EXPECT_EQ(effectsPlayed("TitleSound.mp3").size(), 1u);
+}
+
 }  // namespace

@@ -219,4 +219,37 @@ TEST_F(LevelScreenTest, BackKeyLeavesForSelection) {
     EXPECT_EQ(sceneName(), "ChareterSelection");
 }
 
+struct QuietTapCase {
+    const char* label;
+    Vec2 where;
+};
+
+class LevelScreenTaps : public LevelScreenTest,
+                        public ::testing::WithParamInterface<QuietTapCase> {};
+
+TEST_P(LevelScreenTaps, PlayTheTapWithoutStoppingOtherEffects) {
+    LevelNo = 3;  // both arrows usable
+    start();
+    const unsigned other = audio->playEffect("Bg.mp3", true, 1, 0, 1);
+    harness.tap(GetParam().where);
+    EXPECT_EQ(effectsPlayed("tap.mp3").size(), 1u);
+    EXPECT_TRUE(audio->isEffectPlaying(other));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LevelScreenTaps,
+                         ::testing::Values(QuietTapCase{"Next", kNext}, QuietTapCase{"Prev", kPrev},
+                                           QuietTapCase{"Back", kBack},
+                                           QuietTapCase{"Card", kCard}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(LevelScreenTest, BackKeyRightAfterACardGoesBackAndStartsNoClinic) {
+    LevelNo = 1;  // a clinic that is built
+    start();
+    harness.tap(kCard);
+    harness.keyBack();
+    harness.runFor(1);
+    EXPECT_EQ(sceneName(), "ChareterSelection");
+    EXPECT_EQ(hostRequests("showFullAd"), 0);
+}
+
 }  // namespace

@@ -181,4 +181,29 @@ TEST_F(MainScreenTest, BackKeyAsksForTheExitDialogAndStays) {
     EXPECT_EQ(harness.layer<Main_Screen>(), title);
 }
 
+struct SilenceCase {
+    const char* label;
+    Vec2 where;
+    bool stopsOthers;
+};
+
+class MainScreenSilence : public MainScreenTest,
+                          public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(MainScreenSilence, OnlyTheSwitchesTitleAndPlayStopOtherEffects) {
+    start();
+    harness.runFor(2);  // the entry is over; nothing keeps Main_Bg busy
+    const unsigned other = audio->playEffect("Bg.mp3", true, 1, 0, 1);
+    harness.tap(GetParam().where);
+    EXPECT_EQ(audio->isEffectPlaying(other), !GetParam().stopsOthers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, MainScreenSilence,
+                         ::testing::Values(SilenceCase{"Sound", kSound, true},
+                                           SilenceCase{"Music", kMusic, true},
+                                           SilenceCase{"Title", kTitle, true},
+                                           SilenceCase{"Play", kPlay, true},
+                                           SilenceCase{"Character", kCharacter, false}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
 }  // namespace

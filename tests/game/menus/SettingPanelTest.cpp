@@ -273,4 +273,28 @@ TEST_F(SettingPanelTest, LeavesTheBackKeyToTheScene) {
     EXPECT_TRUE(audio->calls().empty());
 }
 
+TEST_F(SettingPanelTest, TheSettingsButtonWaitsForTheSharePulse) {
+    start();
+    openRow();
+    harness.tap(kShare);
+    harness.runFor(0.2f);
+    harness.tap(kSetting);  // the share button still pulses: no fold
+    EXPECT_EQ(panel()->getPanelState(), 1);
+    EXPECT_EQ(effectsPlayed("tap.mp3").size(), 3u);  // the tap is heard all the same
+    harness.runFor(0.25f);
+    harness.tap(kSetting);
+    EXPECT_EQ(panel()->getPanelState(), 0);
+}
+
+TEST_F(SettingPanelTest, SwitchTapsDoNotStopOtherEffects) {
+    start();
+    openRow();
+    const unsigned other = audio->playEffect("Bg.mp3", true, 1, 0, 1);
+    harness.tap(kSound);
+    harness.runFor(0.45f);
+    harness.tap(kMusic);
+    EXPECT_TRUE(audio->isEffectPlaying(other));
+    EXPECT_EQ(effectsPlayed("tap.mp3").size(), 3u);
+}
+
 }  // namespace
