@@ -34,6 +34,34 @@ Setter seedValue(uint64_t& target) {
     };
 }
 
+Setter smallNumber(int& target) {
+    return [&target](const std::string& value) {
+        if (value.empty() || value.size() > 3 ||
+            value.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        target = std::atoi(value.c_str());
+        return true;
+    };
+}
+
+/// Adds the start switch's options to a command's table.
+std::map<std::string, Setter> withStartScene(std::map<std::string, Setter> options,
+                                             StartScene& start) {
+    options.emplace("--scene", textValue(start.name));
+    options.emplace("--level", smallNumber(start.level));
+    options.emplace("--patient", smallNumber(start.patient));
+    return options;
+}
+
+Result checkStartScene(Result result, const StartScene& start, std::string& error) {
+    if (result == Result::Run && !start.isSet() && (start.level >= 0 || start.patient >= 0)) {
+        error = "--level and --patient go with --scene";
+        return Result::Error;
+    }
+    return result;
+}
+
 /// Reads "--name VALUE", "--name=VALUE", "--help" and up to `positionalMax`
 /// plain words into `positional`.
 Result readArguments(const std::vector<std::string>& arguments,
@@ -103,26 +131,31 @@ bool CommandLine::parseSize(const std::string& text, engine::Size& size) {
 Result CommandLine::parsePlay(const std::vector<std::string>& arguments, PlayOptions& options,
                               std::string& error) {
     std::vector<std::string> positional;
-    return readArguments(arguments,
-                         {{"--assets", textValue(options.assets)},
-                          {"--size", sizeValue(options.size)},
-                          {"--writable", textValue(options.writable)},
-                          {"--script", textValue(options.script)},
-                          {"--shots", textValue(options.shots)}},
-                         0, positional, error);
+    const Result result = readArguments(arguments,
+                                        withStartScene({{"--assets", textValue(options.assets)},
+                                                        {"--size", sizeValue(options.size)},
+                                                        {"--writable", textValue(options.writable)},
+                                                        {"--script", textValue(options.script)},
+                                                        {"--shots", textValue(options.shots)}},
+                                                       options.start),
+                                        0, positional, error);
+    return checkStartScene(result, options.start, error);
 }
 
 Result CommandLine::parseReplay(const std::vector<std::string>& arguments, ReplayOptions& options,
                                 std::string& error) {
     std::vector<std::string> positional;
-    const Result result = readArguments(arguments,
-                                        {{"--assets", textValue(options.assets)},
-                                         {"--trace", textValue(options.trace)},
-                                         {"--shots", textValue(options.shots)},
-                                         {"--writable", textValue(options.writable)},
-                                         {"--seed", seedValue(options.seed)},
-                                         {"--size", sizeValue(options.size)}},
-                                        1, positional, error);
+    const Result result =
+        checkStartScene(readArguments(arguments,
+                                      withStartScene({{"--assets", textValue(options.assets)},
+                                                      {"--trace", textValue(options.trace)},
+                                                      {"--shots", textValue(options.shots)},
+                                                      {"--writable", textValue(options.writable)},
+                                                      {"--seed", seedValue(options.seed)},
+                                                      {"--size", sizeValue(options.size)}},
+                                                     options.start),
+                                      1, positional, error),
+                        options.start, error);
     if (result != Result::Run) {
         return result;
     }
@@ -166,6 +199,7 @@ const char* CommandLine::programHelp() {
 const char* CommandLine::playHelp() {
     return "usage: tendwell play [--assets DIR] [--size WxH] [--writable DIR]\n"
            "                     [--script FILE [--shots DIR]]\n"
+           "                     [--scene NAME [--level N] [--patient N]]\n"
            "\n"
            "Opens the game in a window with sound. The mouse (or a finger) touches;\n"
            "Escape or Backspace is the back key; F12 saves a screenshot into the\n"
@@ -179,6 +213,12 @@ const char* CommandLine::playHelp() {
            "  --script FILE   play a replay script into the window (as mouse and key\n"
            "                  events), then quit; see tendwell replay --help\n"
            "  --shots DIR     where the script's shot commands save pictures\n"
+           "  --scene NAME    start on that scene class instead of the title\n"
+           "                  (e.g. Color_View, Hand_Viwe, LevelScreen)\n"
+           "  --level N       with --scene: the variant the scene builds (the\n"
+           "                  decoration scene's Current_Lavel: 1 foot, 2 hand,\n"
+           "                  3 ear, 5 face; the clinic number for the others)\n"
+           "  --patient N     with --scene: the chosen patient, 1 to 4\n"
            "\n"
            "Without a display, use tendwell replay instead.\n";
 }
@@ -186,6 +226,7 @@ const char* CommandLine::playHelp() {
 const char* CommandLine::replayHelp() {
     return "usage: tendwell replay SCRIPT [--assets DIR] [--trace FILE] [--shots DIR]\n"
            "                      [--seed N] [--writable DIR] [--size WxH]\n"
+           "                      [--scene NAME [--level N] [--patient N]]\n"
            "\n"
            "Plays SCRIPT headless in frames of exactly 1/60 s and writes a trace: one\n"
            "line per event, starting with the engine time in seconds (scene, log,\n"
@@ -210,6 +251,12 @@ const char* CommandLine::replayHelp() {
            "  --writable DIR  the game's writable directory (default: a fresh\n"
            "                  temporary one, removed afterwards)\n"
            "  --size WxH      the frame size in pixels (default 768x1024)\n"
+           "  --scene NAME    start on that scene class instead of the title\n"
+           "                  (e.g. Color_View, Hand_Viwe, LevelScreen)\n"
+           "  --level N       with --scene: the variant the scene builds (the\n"
+           "                  decoration scene's Current_Lavel: 1 foot, 2 hand,\n"
+           "                  3 ear, 5 face; the clinic number for the others)\n"
+           "  --patient N     with --scene: the chosen patient, 1 to 4\n"
            "\n"
            "Exit status: 0 done, 1 an expectation failed, 2 a malformed script.\n";
 }

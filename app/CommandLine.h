@@ -8,6 +8,14 @@
 
 namespace tendwell::app {
 
+/// The start switch: run this scene class first instead of the title.
+struct StartScene {
+    std::string name;  ///< "" = the usual first scene
+    int level = -1;    ///< -1 = leave the scene's variant as it is
+    int patient = -1;  ///< -1 = leave the chosen patient as it is
+    bool isSet() const { return !name.empty(); }
+};
+
 /// `tendwell play`: the game in a window.
 struct PlayOptions {
     std::string assets;  ///< asset pack directory; "" = the built-in placeholders
@@ -15,6 +23,7 @@ struct PlayOptions {
     std::string writable;  ///< "" = tendwell/ in the user's data directory
     std::string script;    ///< play this script into the window, then quit
     std::string shots;     ///< where the script's shots go
+    StartScene start;
 };
 
 /// `tendwell replay`: a script played headless, with a trace.
@@ -26,6 +35,7 @@ struct ReplayOptions {
     std::string writable;  ///< "" = a fresh temporary directory
     uint64_t seed = 1;
     engine::Size size{768, 1024};
+    StartScene start;
 };
 
 /// `tendwell check-assets`: an asset pack against the catalog.

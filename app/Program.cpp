@@ -35,7 +35,20 @@ int dispatch(const char* command, CommandLine::Result result, const std::string&
 }  // namespace
 
 int runProgram(const std::vector<std::string>& arguments,
-               const engine::ApplicationFactory& makeApplication) {
+               const engine::ApplicationFactory& makeApplication,
+               const StartSceneHook& chooseStartScene) {
+    // The start switch is settled before anything launches.
+    auto withStartScene = [&](const StartScene& start, auto run) {
+        if (start.isSet()) {
+            std::string reason = "this program has no scenes to start";
+            if (!chooseStartScene || !chooseStartScene(start, reason)) {
+                std::fprintf(stderr, "tendwell: --scene %s: %s\n", start.name.c_str(),
+                             reason.c_str());
+                return 2;
+            }
+        }
+        return run();
+    };
     const std::string command = arguments.empty() ? "play" : arguments.front();
     const std::vector<std::string> rest =
         arguments.empty() ? arguments
@@ -44,14 +57,19 @@ int runProgram(const std::vector<std::string>& arguments,
     if (command == "play") {
         PlayOptions options;
         const auto result = CommandLine::parsePlay(rest, options, error);
-        return dispatch("play", result, error, CommandLine::playHelp(), options,
-                        [&](const PlayOptions& o) { return runPlay(o, makeApplication); });
+        return dispatch(
+            "play", result, error, CommandLine::playHelp(), options, [&](const PlayOptions& o) {
+                return withStartScene(o.start, [&] { return runPlay(o, makeApplication); });
+            });
     }
     if (command == "replay") {
         ReplayOptions options;
         const auto result = CommandLine::parseReplay(rest, options, error);
         return dispatch("replay", result, error, CommandLine::replayHelp(), options,
-                        [&](const ReplayOptions& o) { return runReplay(o, makeApplication); });
+                        [&](const ReplayOptions& o) {
+                            return withStartScene(o.start,
+                                                  [&] { return runReplay(o, makeApplication); });
+                        });
     }
     if (command == "check-assets") {
         CheckAssetsOptions options;

@@ -4,12 +4,15 @@
 
 #include "app/Program.h"
 #include "core/GameApp.h"
+#include "menus/SceneStarter.h"
 
 int main(int argc, char** argv) {
     // The application play and replay run.
-    const engine::ApplicationFactory makeApplication = [] {
-        return std::make_unique<GameApp>();
-    };
+    const engine::ApplicationFactory makeApplication = [] { return std::make_unique<GameApp>(); };
+    const tendwell::app::StartSceneHook chooseStartScene =
+        [](const tendwell::app::StartScene& start, std::string& error) {
+            return SceneStarter::choose(start.name, start.level, start.patient, error);
+        };
     return tendwell::app::runProgram(std::vector<std::string>(argv + 1, argv + argc),
-                                     makeApplication);
+                                     makeApplication, chooseStartScene);
 }

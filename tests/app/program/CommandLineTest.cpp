@@ -38,6 +38,38 @@ TEST(CommandLineTest, ReplayTakesItsScriptAndOptionsInEitherSpelling) {
     EXPECT_TRUE(options.shots.empty());
 }
 
+TEST(CommandLineTest, TheStartSwitchNamesASceneWithItsVariantAndPatient) {
+    PlayOptions play;
+    std::string error;
+    ASSERT_EQ(CommandLine::parsePlay({"--scene", "Color_View", "--level=2", "--patient", "3"}, play,
+                                     error),
+              Result::Run)
+        << error;
+    EXPECT_EQ(play.start.name, "Color_View");
+    EXPECT_EQ(play.start.level, 2);
+    EXPECT_EQ(play.start.patient, 3);
+
+    ReplayOptions replay;
+    ASSERT_EQ(CommandLine::parseReplay({"run.txt"}, replay, error), Result::Run);
+    EXPECT_FALSE(replay.start.isSet());
+    EXPECT_EQ(replay.start.level, -1);
+}
+
+TEST(CommandLineTest, AStartSceneTheApplicationLacksIsRefusedBeforeLaunch) {
+    bool launched = false;
+    const engine::ApplicationFactory factory = [&launched] {
+        launched = true;
+        return std::make_unique<DemoApp>();
+    };
+    const StartSceneHook refuse = [](const StartScene& start, std::string& error) {
+        error = "no scene " + start.name;
+        return false;
+    };
+    EXPECT_EQ(runProgram({"replay", "missing.txt", "--scene", "Nowhere"}, factory, refuse), 2);
+    EXPECT_EQ(runProgram({"play", "--scene", "Nowhere"}, factory, nullptr), 2);
+    EXPECT_FALSE(launched);
+}
+
 TEST(CommandLineTest, MalformedArgumentsAreErrorsThatSayWhy) {
     struct Case {
         std::vector<std::string> arguments;
@@ -51,6 +83,8 @@ TEST(CommandLineTest, MalformedArgumentsAreErrorsThatSayWhy) {
         {{"a.txt", "--trace"}, "--trace needs a value"},
         {{"a.txt", "--colour", "red"}, "unknown option --colour"},
         {{"a.txt", "--shots="}, "--shots"},
+        {{"a.txt", "--level", "2"}, "--level and --patient go with --scene"},
+        {{"a.txt", "--scene", "Color_View", "--patient", "two"}, "bad value \"two\" for --patient"},
     };
     for (const Case& c : cases) {
         ReplayOptions options;

@@ -52,7 +52,7 @@ TEST_F(ColorViewReplay, TheRegistryBuildsTheSceneForTheLevelItIsGiven) {
 TEST_F(ColorViewReplay, TheHandScriptRunsToTheEnd) {
     std::string text;
     ASSERT_TRUE(engine::FileUtils::readTextFile(
-        std::string(TENDWELL_SOURCE_DIR) + "/tests/replays/color_view_hand.txt", text));
+        std::string(TENDWELL_SOURCE_DIR) + "/tests/replays/color_view_hand.replay", text));
     tendwell::app::ReplayScript script;
     std::string error;
     ASSERT_TRUE(script.parse(text, error)) << error;
