@@ -122,6 +122,8 @@ bool parseShape(std::string_view word, PlaceholderShape& shape) {
         shape = PlaceholderShape::RoundedRectangle;
     } else if (word == "ellipse") {
         shape = PlaceholderShape::Ellipse;
+    } else if (word == "frame") {
+        shape = PlaceholderShape::Frame;
     } else {
         return false;
     }
@@ -142,7 +144,7 @@ bool parsePicture(const Fields& fields, CatalogEntry& entry, std::string& error)
         return false;
     }
     if (fields.size() == 4 && !parseShape(fields[3], entry.shape)) {
-        error = "unknown shape " + quoted(fields[3]) + " (rect, rounded or ellipse)";
+        error = "unknown shape " + quoted(fields[3]) + " (rect, rounded, ellipse or frame)";
         return false;
     }
     return true;

@@ -9,7 +9,8 @@
 namespace engine {
 
 enum class AssetKind { Picture, Skeleton, Atlas, Particle, Sound };
-enum class PlaceholderShape { Rectangle, RoundedRectangle, Ellipse };
+/// Frame: a rectangular border around a transparent window (picture frames, mirrors).
+enum class PlaceholderShape { Rectangle, RoundedRectangle, Ellipse, Frame };
 
 struct CatalogAnimation {
     std::string name;
@@ -34,7 +35,7 @@ struct CatalogEntry {
 /// Catalog text has one asset a line; '#' starts a comment, blank lines are
 /// ignored, fields are separated by blanks (a name holding blanks is written
 /// in double quotes, e.g. "Camera Flashing.mp3"):
-///   picture  NAME WxH [rect|rounded|ellipse]      (default rect)
+///   picture  NAME WxH [rect|rounded|ellipse|frame] (default rect)
 ///   sound    NAME [SECONDS]                       (placeholder length)
 ///   particle NAME [ring|burst]                    (default burst)
 ///   atlas    NAME

@@ -66,6 +66,13 @@ float outlineDistance(PlaceholderShape shape, float x, float y, float width, flo
             const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
             return outside + std::min(std::max(qx, qy), 0.0f) - radius;
         }
+        case PlaceholderShape::Frame: {
+            // A band an eighth of the shorter side wide; the window inside is
+            // left transparent, as in the real frames.
+            const float distance = std::max(dx - halfW, dy - halfH);
+            const float band = std::min(width, height) / 8;
+            return distance < -band ? 1.0f : distance;
+        }
         case PlaceholderShape::Ellipse: {
             // The normalised radius, scaled back by the shorter semi-axis: close
             // enough to a distance for a border a couple of pixels wide.

@@ -53,6 +53,16 @@ TEST_F(PlaceholderTest, RoundedCornerRadiusIsAFifthOfTheShorterSide) {
     EXPECT_EQ(t->pixelAt(1, 1).a, 0);
 }
 
+TEST_F(PlaceholderTest, FramesLeaveTheirWindowTransparent) {
+    // A band of 30 / 8 = 3.75 pixels around a see-through middle.
+    RefPtr<Texture2D> t = make(PlaceholderShape::Frame);
+    EXPECT_EQ(t->pixelAt(0, 0).a, 255);
+    EXPECT_EQ(t->pixelAt(3, 15).a, 255);
+    EXPECT_EQ(t->pixelAt(25, 2).a, 255);
+    EXPECT_EQ(t->pixelAt(5, 15).a, 0);
+    EXPECT_EQ(t->pixelAt(25, 15), (Color4B{0, 0, 0, 0}));
+}
+
 TEST_F(PlaceholderTest, BorderIsDarkerThanTheFill) {
     RefPtr<Texture2D> t = make(PlaceholderShape::Rectangle);
     const Color4B border = t->pixelAt(0, 15);
