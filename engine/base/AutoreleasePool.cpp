@@ -11,6 +11,11 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
+AutoreleasePool::~AutoreleasePool() {
+    // Destructors may autorelease more objects; keep going until none is left.
+    while (!_objects.empty()) drain();
+}
+
 void AutoreleasePool::add(Ref* object) { _objects.push_back(object); }
 
 void AutoreleasePool::drain() {

@@ -12,6 +12,8 @@ class Ref;
 class AutoreleasePool {
 public:
     static AutoreleasePool& instance();
+    /// Drains what is left when the process ends.
+    ~AutoreleasePool();
 
     void add(Ref* object);
     /// Releases every object added since the last drain (objects autoreleased

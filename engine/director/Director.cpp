@@ -23,7 +23,10 @@ Director* Director::getInstance() {
 bool Director::hasInstance() { return g_director != nullptr; }
 
 void Director::reset() {
-    if (!g_director) return;
+    if (!g_director) {
+        AutoreleasePool::instance().drain();
+        return;
+    }
     Director* director = g_director;
     director->shutdownScenes();
     AutoreleasePool::instance().drain();

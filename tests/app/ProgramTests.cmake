@@ -5,7 +5,8 @@
 
 enable_testing()
 
-if(TARGET tendwell_native)
+# A sanitized native library cannot be loaded into a plain JVM.
+if(TARGET tendwell_native AND NOT TENDWELL_SANITIZE)
   find_package(Java QUIET COMPONENTS Runtime Development)
   if(Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
     set(host_source ${CMAKE_SOURCE_DIR}/java/org/tendwell/app/HostActivity.java)

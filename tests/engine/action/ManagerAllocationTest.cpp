@@ -7,7 +7,10 @@
 #include "ActionTestSupport.h"
 #include "engine/action/Actions.h"
 
-// Counts heap allocations while a test asks for it.
+// Counts heap allocations while a test asks for it. GCC, once it inlines the
+// replaced operators, takes the malloc/free pair below for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
