@@ -38,20 +38,6 @@ std::string printable(const std::string& name) {
     return out;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 // The rename is only durable once the directory entry itself reaches the disk.
 void syncDirectory(const std::string& directory) {
@@ -69,6 +55,22 @@ FileUtils::WriteObserver& writeObserver() {
 }
 
 }  // namespace
+
+bool FileUtils::writeAll(int fd, const void* bytes, size_t size) {
+    const char* data = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
 
 FileUtils& FileUtils::instance() {
     static FileUtils fileUtils;
@@ -185,7 +187,7 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     }
     // mkstemp creates the file private to us; the host reads what the game writes.
     ::fchmod(fd, 0644);
-    const bool written = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, data, size) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {

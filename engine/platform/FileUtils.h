@@ -42,6 +42,9 @@ public:
     /// Writes to a unique temporary name beside `fullPath`, syncs it and
     /// renames it over, so a reader never sees a half-written file. False,
     /// logged, on any failure (the old file then stays as it was).
+    /// Writes all of `size` bytes to an open descriptor, retrying after
+    /// interruptions; false on an error.
+    static bool writeAll(int fd, const void* data, size_t size);
     static bool writeFileAtomically(const std::string& fullPath, const void* data, size_t size);
 
     /// Told the full path of each file writeFileAtomically has completed

@@ -19,20 +19,6 @@ namespace {
 // Enough for a burst of saves within one second; beyond that something is wrong.
 constexpr int kMaxAttempts = 1000;
 
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -79,7 +65,7 @@ std::string PictureAlbum::addCopyOf(const std::string& sourcePath, std::time_t w
             log("album: cannot create %s: %s", path.c_str(), std::strerror(errno));
             return "";
         }
-        const bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+        const bool written = FileUtils::writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
             log("album: cannot write %s: %s", path.c_str(), std::strerror(errno));
