@@ -1,5 +1,6 @@
 #include "clinics/Hand_Viwe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -210,6 +211,37 @@ Sprite* addHidden(Node* parent, const std::string& picture, const Vec2& position
     return sprite;
 }
 
+enum class Shown { Yes, No };
+
+/// One sprite for each place of `places`; `picture(n)` names the picture of
+/// the n-th, counted from 1.
+template <size_t N, class Picture>
+void addRow(std::array<Sprite*, N>& row, Node* parent, Picture picture,
+            const std::array<Vec2, N>& places, int z = 0, Shown shown = Shown::Yes) {
+    for (size_t i = 0; i < N; ++i) {
+        row[i] = addSprite(parent, picture(static_cast<int>(i) + 1), places[i], z);
+        row[i]->setVisible(shown == Shown::Yes);
+    }
+}
+
+/// The pictures "format" with 1, 2, 3 ...
+auto numberedFrom(const char* format) {
+    return [format](int number) { return numbered(format, number); };
+}
+
+/// The same picture for every place.
+auto allOf(const char* picture) {
+    return [picture](int) { return std::string(picture); };
+}
+
+/// A hidden ring hint on each of `places`.
+template <size_t N>
+void addRings(std::array<ParticleSystem*, N>& rings, Node* parent,
+              const std::array<Vec2, N>& places, int z) {
+    for (size_t i = 0; i < N; ++i)
+        rings[i] = RingHints::createRing(parent, places[i], z);
+}
+
 /// Frames `first` .. `first + count - 1` of `format`, `perFrame` seconds each.
 Animate* framesOf(const char* format, int count, float perFrame) {
     std::vector<std::string> frames;
@@ -288,93 +320,49 @@ void Hand_Viwe::addTargets() {
 
     Mask_Dirt = addSprite(this, "mask1injury.png", Vec2(395.5f, 528.5f));
 
-    for (size_t i = 0; i < Nails.size(); ++i) {
-        Nails[i] =
-            addSprite(this, numbered("%dcut.png", static_cast<int>(i) + 1), kNailPlaces[i], 4);
-    }
-    for (size_t i = 0; i < Nail_Rings.size(); ++i) {
-        Nail_Rings[i] = RingHints::createRing(this, kNailRingPlaces[i], 5);
-    }
+    addRow(Nails, this, numberedFrom("%dcut.png"), kNailPlaces, 4);
+    addRings(Nail_Rings, this, kNailRingPlaces, 5);
 
     // Two of the five fingers are hurt: one of the first two, one of the others.
     Finger_A = engine::random().nextInt(1, 2);
     Finger_B = engine::random().nextInt(3, 5);
-    for (size_t i = 0; i < Finger_Injuries.size(); ++i) {
-        Finger_Injuries[i] = addHidden(
-            this, numbered("Tool16inhury%d.png", static_cast<int>(i) + 1), kFingerPlaces[i], 4);
-    }
+    addRow(Finger_Injuries, this, numberedFrom("Tool16inhury%d.png"), kFingerPlaces, 4, Shown::No);
 
     Magnifier_Ring = RingHints::createRing(this, Vec2(384, 512), 5);
 
-    for (size_t i = 0; i < Needle_Marks.size(); ++i) {
-        Needle_Marks[i] = addSprite(this, numbered("niddlinjury%d.png", static_cast<int>(i) + 1),
-                                    kNeedlePlaces[i]);
-    }
-    for (size_t i = 0; i < Skin_Marks.size(); ++i) {
-        Skin_Marks[i] = addSprite(this, numbered("skininjury%d.png", static_cast<int>(i) + 1),
-                                  kSkinPlaces[i], 8);
-        Skin_Rings[i] = RingHints::createRing(this, kSkinRingPlaces[i], 10);
-    }
-    for (size_t i = 0; i < Steam_Spots.size(); ++i) {
-        Steam_Spots[i] = addSprite(this, numbered("laser2iInjury%d.png", static_cast<int>(i) + 1),
-                                   kSteamPlaces[i]);
-        Steam_Rings[i] = RingHints::createRing(this, kSteamRingPlaces[i], 0);
-    }
-    for (size_t i = 0; i < Cream_Marks.size(); ++i) {
-        Cream_Marks[i] = addSprite(this, "tool2injuryfront.png", kCreamPlaces[i]);
-    }
-    for (size_t i = 0; i < Gel_Marks.size(); ++i) {
-        Gel_Marks[i] = addSprite(this, numbered("toolinjury%d.png", static_cast<int>(i) + 1),
-                                 kGelMarkPlaces[i]);
-    }
-    for (size_t i = 0; i < Pimples.size(); ++i) {
-        Pimples[i] = addSprite(this, numbered("pimple%d.png", engine::random().nextInt(1, 2)),
-                               kPimplePlaces[i], 2);
-    }
-    for (size_t i = 0; i < Scissor_Marks.size(); ++i) {
-        Scissor_Marks[i] = addSprite(this, "scissorinjury.png", kScissorPlaces[i], 2);
-        Scissor_Marks[i]->setFlippedX((engine::random().next() & 1u) != 0);
-    }
-    for (size_t i = 0; i < Gel_Blobs.size(); ++i) {
-        Gel_Blobs[i] =
-            addSprite(this, numbered("tool8jel%d.png", static_cast<int>(i) + 1), kGelBlobPlaces[i]);
-        Gel_Blobs[i]->setOpacity(0);
-        Gel_Rings[i] = RingHints::createRing(this, kGelBlobPlaces[i], 3);
-    }
-    for (size_t i = 0; i < Cream_Rings.size(); ++i) {
-        Cream_Rings[i] = RingHints::createRing(this, kCreamPlaces[i], 5);
-    }
-    for (size_t i = 0; i < Bugs.size(); ++i) {
-        Bugs[i] = addHidden(this, "Skin_Bug.png", kCreamPlaces[i]);
-        Bugs[i]->runAction(RepeatForever::create(
+    addRow(Needle_Marks, this, numberedFrom("niddlinjury%d.png"), kNeedlePlaces);
+    addRow(Skin_Marks, this, numberedFrom("skininjury%d.png"), kSkinPlaces, 8);
+    addRings(Skin_Rings, this, kSkinRingPlaces, 10);
+    addRow(Steam_Spots, this, numberedFrom("laser2iInjury%d.png"), kSteamPlaces);
+    addRings(Steam_Rings, this, kSteamRingPlaces, 0);
+    addRow(Cream_Marks, this, allOf("tool2injuryfront.png"), kCreamPlaces);
+    addRow(Gel_Marks, this, numberedFrom("toolinjury%d.png"), kGelMarkPlaces);
+    // Each pimple is one of two pictures, drawn once.
+    addRow(
+        Pimples, this, [](int) { return numbered("pimple%d.png", engine::random().nextInt(1, 2)); },
+        kPimplePlaces, 2);
+    addRow(Scissor_Marks, this, allOf("scissorinjury.png"), kScissorPlaces, 2);
+    for (Sprite* mark : Scissor_Marks)
+        mark->setFlippedX((engine::random().next() & 1u) != 0);
+    addRow(Gel_Blobs, this, numberedFrom("tool8jel%d.png"), kGelBlobPlaces);
+    for (Sprite* blob : Gel_Blobs)
+        blob->setOpacity(0);
+    addRings(Gel_Rings, this, kGelBlobPlaces, 3);
+    addRings(Cream_Rings, this, kCreamPlaces, 5);
+    addRow(Bugs, this, allOf("Skin_Bug.png"), kCreamPlaces, 0, Shown::No);
+    for (Sprite* bug : Bugs) {
+        bug->runAction(RepeatForever::create(
             Sequence::create(ScaleTo::create(0.2f, 0.8f, 0.9f), ScaleTo::create(0.2f, 1, 1))));
     }
-    for (size_t i = 0; i < Needle_Rings.size(); ++i) {
-        Needle_Rings[i] = RingHints::createRing(this, kNeedlePlaces[i], 5);
-    }
-    for (size_t i = 0; i < Cotton_Marks.size(); ++i) {
-        Cotton_Marks[i] = addHidden(this, numbered("cottoninjury%d.png", static_cast<int>(i) + 1),
-                                    kNeedlePlaces[i]);
-    }
-    for (size_t i = 0; i < Bandage_Wounds.size(); ++i) {
-        Bandage_Wounds[i] = addHidden(this, numbered("Tool17injury%d.png", static_cast<int>(i) + 1),
-                                      kBandageWoundPlaces[i]);
-    }
-    for (size_t i = 0; i < Drop_Wounds.size(); ++i) {
-        Drop_Wounds[i] = addHidden(this, "tool18injury.png", kDropWoundPlaces[i]);
-    }
-    for (size_t i = 0; i < Ice_Wounds.size(); ++i) {
-        Ice_Wounds[i] = addHidden(this, "tool19injury.png", kIceWoundPlaces[i]);
-    }
-    for (size_t i = 0; i < Pluck_Wounds.size(); ++i) {
-        Pluck_Wounds[i] = addHidden(this, "tool20injury.png", kPluckWoundPlaces[i]);
-    }
-    for (size_t i = 0; i < Pimple_Rings.size(); ++i) {
-        Pimple_Rings[i] = RingHints::createRing(this, kPimplePlaces[i], 5);
-    }
-    for (size_t i = 0; i < Scissor_Rings.size(); ++i) {
-        Scissor_Rings[i] = RingHints::createRing(this, kScissorPlaces[i], 5);
-    }
+    addRings(Needle_Rings, this, kNeedlePlaces, 5);
+    addRow(Cotton_Marks, this, numberedFrom("cottoninjury%d.png"), kNeedlePlaces, 0, Shown::No);
+    addRow(Bandage_Wounds, this, numberedFrom("Tool17injury%d.png"), kBandageWoundPlaces, 0,
+           Shown::No);
+    addRow(Drop_Wounds, this, allOf("tool18injury.png"), kDropWoundPlaces, 0, Shown::No);
+    addRow(Ice_Wounds, this, allOf("tool19injury.png"), kIceWoundPlaces, 0, Shown::No);
+    addRow(Pluck_Wounds, this, allOf("tool20injury.png"), kPluckWoundPlaces, 0, Shown::No);
+    addRings(Pimple_Rings, this, kPimplePlaces, 5);
+    addRings(Scissor_Rings, this, kScissorPlaces, 5);
 }
 
 void Hand_Viwe::addToolPanel() {
@@ -495,9 +483,7 @@ void Hand_Viwe::addGlassPopup() {
                              ScaleTo::create(0.2f, 1), DelayTime::create(secondWait))));
         Germs[i] = germ;
     }
-    for (size_t i = 0; i < Germ_Rings.size(); ++i) {
-        Germ_Rings[i] = RingHints::createRing(Glass_Popup, kGermPlaces[i], 4);
-    }
+    addRings(Germ_Rings, Glass_Popup, kGermPlaces, 4);
     Zoomed_Dirt = addSprite(Glass_Popup, "la-ser1injury.png", kZoomPlace);
     addSprite(Glass_Popup, "Pop_Glass.png", kZoomPlace);
     Zoomed_Dirt_Ring = RingHints::createRing(Glass_Popup, kZoomPlace, 0);
@@ -521,10 +507,9 @@ void Hand_Viwe::addBandageChooser() {
         Bandage_Designs[i] =
             addSprite(Bandage_Chooser, numbered("t17thumb%d.png", static_cast<int>(i) + 1), place);
     }
-    for (size_t i = 0; i < Placed_Bandages.size(); ++i) {
-        Placed_Bandages[i] = addHidden(this, "t17use9.png", kPlacedBandagePlaces[i]);
+    addRow(Placed_Bandages, this, allOf("t17use9.png"), kPlacedBandagePlaces, 0, Shown::No);
+    for (size_t i = 0; i < Placed_Bandages.size(); ++i)
         Placed_Bandages[i]->setRotation(kPlacedBandageTurns[i]);
-    }
 }
 
 void Hand_Viwe::addRingGroups() {
@@ -654,24 +639,17 @@ void Hand_Viwe::touchPopupControls() {
     Vec2 point;
     if (!pointIn(Glass_Popup, point))
         return;
-    if (isAvailable(Gel_Thumb) && ToolContact::contains(Gel_Thumb, point)) {
+    for (int tool : {kGelTool, kIceTool}) {
+        const Popup_Tool popupTool = popupToolOf(tool);
+        if (!isAvailable(popupTool.thumb) || !ToolContact::contains(popupTool.thumb, point))
+            continue;
         GameSound::playEffect(kPickSound);
-        Gel_Brush->setPosition(TouchPoint);
-        Gel_Brush->setVisible(true);
-        Gel_Thumb_Brush->setScale(0);
-        Tool_Rings[kGelTool].showOnUntreated();
-        Selected_Tool = kGelTool;
-        SetHint("handhint7.png", Hint_Style::At_Once);
-        return;
-    }
-    if (isAvailable(Ice_Thumb) && ToolContact::contains(Ice_Thumb, point)) {
-        GameSound::playEffect(kPickSound);
-        Ice_Cube->setPosition(TouchPoint);
-        Ice_Cube->setVisible(true);
-        Ice_Thumb->setScale(0);
-        Tool_Rings[kIceTool].showOnUntreated();
-        Selected_Tool = kIceTool;
-        SetHint("handhint8.png", Hint_Style::At_Once);
+        popupTool.dragged->setPosition(TouchPoint);
+        popupTool.dragged->setVisible(true);
+        popupTool.lifted->setScale(0);
+        Tool_Rings[tool].showOnUntreated();
+        Selected_Tool = tool;
+        SetHint(popupTool.hint, Hint_Style::At_Once);
         return;
     }
     if (ToolContact::contains(Close_Button, point)) {
@@ -927,9 +905,8 @@ void Hand_Viwe::steamSpots() {
             continue;
         ++Tool_Count[3];
         Tool_Sound.stop();
-        GameSound::playEffect(ToolFinisher::kSparkleSound);
         spot->setTag(kTreated);
-        ToolFinisher::burst(this, kSpotBurst, spot->getPosition());
+        ToolFinisher::sparkleAndBurst(this, kSpotBurst, spot->getPosition());
         spot->setOpacity(0);
         if (Tool_Count[3] == static_cast<int>(Steam_Spots.size())) {
             Steam_Smoke->setVisible(false);
@@ -965,8 +942,7 @@ void Hand_Viwe::loosenSkin() {
                              MoveTo::create(0.8f, Vec2(mark->getPositionX(), -50)), vanish),
             Sequence::create(DelayTime::create(0.3f), RotateBy::create(0.6f, 360))));
         ++Tool_Count[4];
-        GameSound::playEffect(ToolFinisher::kSparkleSound);
-        ToolFinisher::burst(this, kSpotBurst, mark->getPosition());
+        ToolFinisher::sparkleAndBurst(this, kSpotBurst, mark->getPosition());
         if (Tool_Count[4] == static_cast<int>(Skin_Marks.size())) {
             Complet(4);
             return;
@@ -976,12 +952,10 @@ void Hand_Viwe::loosenSkin() {
 
 void Hand_Viwe::paintMask(int tool) {
     Sprite* mask = tool == 5 ? Pink_Mask : Yellow_Mask;
-    if (ToolContact::meets(Brush_Tip, Back_Hand)) {
+    const bool overHand = ToolContact::meets(Brush_Tip, Back_Hand);
+    if (overHand)
         stopHandHint();
-        Tool_Sound.startUnlessPlaying("applying_mask.mp3");
-    } else {
-        Tool_Sound.stop();
-    }
+    Tool_Sound.playWhile(overHand, "applying_mask.mp3");
     // The mask fills wherever the brush is; only its sound needs the hand.
     const ToolRub::Result result = ToolRub::fill(mask, kMaskFill);
     if (tool == 5)
@@ -1077,14 +1051,8 @@ void Hand_Viwe::wipeCotton() {
     auto working = [cotton](const Sprite* mark) {
         return mark->getOpacity() != 0 && ToolContact::meets(cotton, mark);
     };
-    bool anyWorked = false;
-    for (const Sprite* mark : Cotton_Marks)
-        anyWorked = anyWorked || working(mark);
-    if (anyWorked) {
-        Tool_Sound.startUnlessPlaying("Cotton_rub.mp3");
-    } else {
-        Tool_Sound.stop();
-    }
+    Tool_Sound.playWhile(std::any_of(Cotton_Marks.begin(), Cotton_Marks.end(), working),
+                         "Cotton_rub.mp3");
 
     for (size_t i = 0; i < Cotton_Marks.size(); ++i) {
         Sprite* mark = Cotton_Marks[i];
@@ -1094,8 +1062,7 @@ void Hand_Viwe::wipeCotton() {
         if (ToolRub::rub(mark, kCottonRub) != ToolRub::Result::Finished)
             continue;
         mark->setOpacity(0);
-        GameSound::playEffect(ToolFinisher::kSparkleSound);
-        ToolFinisher::burst(this, kSpotBurst, mark->getPosition());
+        ToolFinisher::sparkleAndBurst(this, kSpotBurst, mark->getPosition());
         if (++Tool_Count[10] == static_cast<int>(Cotton_Marks.size())) {
             Complet(10);
             return;
@@ -1146,9 +1113,7 @@ void Hand_Viwe::pluckBugs() {
     }
     if (!ToolContact::meets(Brush_Tip, Bug_Jar))
         return;
-    tweezers->setTexture("Clean_Use_12.png");
-    Held_Bug->setVisible(false);
-    tweezers->setTag(kEmpty);
+    const bool last = dropHeldBug();
     for (Sprite* jarBug : Jar_Bugs) {
         if (jarBug->isVisible())
             continue;
@@ -1156,11 +1121,19 @@ void Hand_Viwe::pluckBugs() {
         jarBug->runAction(JumpBy::create(0.2f, Vec2(), 30, 1));
         break;
     }
-    if (++Tool_Count[12] == static_cast<int>(Bugs.size())) {
+    if (last) {
         finishTweezers(kSpotBurst);
         Bug_Jar->runAction(
             Sequence::create(DelayTime::create(0.3f), MoveBy::create(0.3f, Vec2(300, 0))));
     }
+}
+
+bool Hand_Viwe::dropHeldBug() {
+    Sprite* tweezers = Drag_Tools[12];
+    tweezers->setTexture("Clean_Use_12.png");
+    Held_Bug->setVisible(false);
+    tweezers->setTag(kEmpty);
+    return ++Tool_Count[12] == static_cast<int>(Bugs.size());
 }
 
 void Hand_Viwe::finishTweezers(const char* burst) {
@@ -1224,19 +1197,16 @@ void Hand_Viwe::coolFingers() {
         return finger->getOpacity() != 0 && ToolContact::meets(Brush_Tip, finger);
     };
     Sprite* finger = worked(fingerA) ? fingerA : worked(fingerB) ? fingerB : nullptr;
-    if (!finger) {
-        Tool_Sound.stop();
+    Tool_Sound.playWhile(finger != nullptr, "ice_move.mp3");
+    if (!finger)
         return;
-    }
     const ToolRub::Result result = ToolRub::rub(finger, kFingerRub);
     Char_expetion("Pain_Without_Movement");
-    Tool_Sound.startUnlessPlaying("ice_move.mp3");
     if (result != ToolRub::Result::Finished)
         return;
 
-    GameSound::playEffect(ToolFinisher::kSparkleSound);
     Tool_Sound.stop();
-    ToolFinisher::burst(this, kSpotBurst, finger->getPosition());
+    ToolFinisher::sparkleAndBurst(this, kSpotBurst, finger->getPosition());
     Char_Expration();
     finger->setOpacity(0);
     if (++Front_Count[1] == 2)
@@ -1282,23 +1252,16 @@ void Hand_Viwe::coolIceWounds() {
     auto working = [this](const Sprite* wound) {
         return wound->getOpacity() != 0 && ToolContact::meets(Brush_Tip, wound);
     };
-    bool anyWorked = false;
-    for (const Sprite* wound : Ice_Wounds)
-        anyWorked = anyWorked || working(wound);
-    if (anyWorked) {
-        Tool_Sound.startUnlessPlaying("ice_move.mp3");
-    } else {
-        Tool_Sound.stop();
-    }
+    Tool_Sound.playWhile(std::any_of(Ice_Wounds.begin(), Ice_Wounds.end(), working),
+                         "ice_move.mp3");
 
     for (Sprite* wound : Ice_Wounds) {
         if (!working(wound))
             continue;
         if (ToolRub::rub(wound, kIceWoundRub) != ToolRub::Result::Finished)
             continue;
-        GameSound::playEffect(ToolFinisher::kSparkleSound);
         Tool_Sound.stop();
-        ToolFinisher::burst(this, kSpotBurst, wound->getPosition());
+        ToolFinisher::sparkleAndBurst(this, kSpotBurst, wound->getPosition());
         wound->setOpacity(0);
         if (++Front_Count[4] == static_cast<int>(Ice_Wounds.size())) {
             Front_Drag_Tools[4]->setPosition(TouchPoint.x, -900);
@@ -1361,16 +1324,14 @@ void Hand_Viwe::finishGelJob() {
     Gel_Thumb_Brush->setScale(1);
     Gel_Thumb_Brush->setOpacity(kDone);
     Gel_Thumb->setOpacity(kDone);
-    GameSound::playEffect(ToolFinisher::kSparkleSound);
-    ToolFinisher::burst(Glass_Popup, kSpotBurst, kPopupBurstPlace);
+    ToolFinisher::sparkleAndBurst(Glass_Popup, kSpotBurst, kPopupBurstPlace);
     Hint_Bubble->setScaleY(0);
     finishMagnifierIfBothDone();
 }
 
 void Hand_Viwe::finishIceJob() {
     Tool_Sound.stop();
-    GameSound::playEffect(ToolFinisher::kSparkleSound);
-    ToolFinisher::burst(Glass_Popup, kSpotBurst, kPopupBurstPlace);
+    ToolFinisher::sparkleAndBurst(Glass_Popup, kSpotBurst, kPopupBurstPlace);
     Ice_Thumb->setOpacity(kDone);
     Ice_Thumb->setScale(1);
     Zoomed_Dirt->setOpacity(0);
@@ -1417,9 +1378,8 @@ void Hand_Viwe::chooseBandage() {
         Bandage_Chooser->runAction(
             Sequence::create(ScaleTo::create(0.3f, 0), Place::create(Vec2(0, 5000))));
         Dark_Cover->runAction(FadeTo::create(0.2f, 0));
-        GameSound::playEffect(ToolFinisher::kSparkleSound);
-        ToolFinisher::burst(this, kDirtBurst,
-                            Bandage_Wounds[static_cast<size_t>(Bandage_Slot - 1)]->getPosition());
+        ToolFinisher::sparkleAndBurst(
+            this, kDirtBurst, Bandage_Wounds[static_cast<size_t>(Bandage_Slot - 1)]->getPosition());
         if (++Front_Count[2] < static_cast<int>(Placed_Bandages.size()))
             return;
 
@@ -1441,8 +1401,7 @@ void Hand_Viwe::chooseBandage() {
 
 void Hand_Viwe::onTouchEnded(Touch* touch, Event*) {
     updateTouchPoint(touch);
-    engine::log("Vec2(%0.2f,%0.2f)", static_cast<double>(TouchPoint.x),
-                static_cast<double>(TouchPoint.y));
+    logTouchPoint();
     // Only a touch made on the open chooser chooses: lifting the finger that
     // brought the band-aid must not pick whatever design lies under it.
     if (Touch_Began_Covered && Dark_Cover->getOpacity() != 0)
@@ -1461,14 +1420,10 @@ void Hand_Viwe::Reset_Ing() {
     const int tool = Selected_Tool;
     Selected_Tool = 0;
     Tool_Rings[tool].hideAll();
-    if (tool == kGelTool) {
-        Gel_Brush->setPosition(-400, -400);
-        Gel_Thumb_Brush->setScale(1);
-        return;
-    }
-    if (tool == kIceTool) {
-        Ice_Cube->setPosition(-400, -400);
-        Ice_Thumb->setScale(1);
+    if (tool == kGelTool || tool == kIceTool) {
+        const Popup_Tool popupTool = popupToolOf(tool);
+        popupTool.dragged->setPosition(-400, -400);
+        popupTool.lifted->setScale(1);
         return;
     }
 
@@ -1494,10 +1449,7 @@ void Hand_Viwe::Reset_Ing() {
     }
     if (tool == 12 && drag->getTag() == kTreated) {
         // A bug held when the finger lifts counts as well, without reaching the jar.
-        drag->setTexture("Clean_Use_12.png");
-        drag->setTag(kEmpty);
-        Held_Bug->setVisible(false);
-        if (++Tool_Count[12] == static_cast<int>(Bugs.size()))
+        if (dropHeldBug())
             finishTweezers(kDirtBurst);
         Bug_Jar->setPosition(kJarHome);
     }
@@ -1616,15 +1568,24 @@ bool Hand_Viwe::pointIn(const Node* node, Vec2& point) const {
     return true;
 }
 
+Hand_Viwe::Popup_Tool Hand_Viwe::popupToolOf(int tool) const {
+    if (tool == kGelTool)
+        return {Gel_Thumb, Gel_Thumb_Brush, Gel_Brush, "handhint7.png"};
+    return {Ice_Thumb, Ice_Thumb, Ice_Cube, "handhint8.png"};
+}
+
 Node* Hand_Viwe::dragImageInHand() const {
-    if (Selected_Tool == kGelTool)
-        return Gel_Brush;
-    if (Selected_Tool == kIceTool)
-        return Ice_Cube;
+    if (Selected_Tool == kGelTool || Selected_Tool == kIceTool)
+        return popupToolOf(Selected_Tool).dragged;
     return Drag_Tools[Selected_Tool];
 }
 
 void Hand_Viwe::onKeyReleased(KeyCode code, Event*) {
-    if (code == KeyCode::Back)
-        goBackTo(&LevelScreen::createScene);
+    if (code != KeyCode::Back)
+        return;
+    // Touches that reach the scene before the fade begins (the same frame)
+    // must not start anything, above all not the way on to the decoration
+    // scene with its advertisement.
+    setTouchOff();
+    leaveByBackKey(&LevelScreen::createScene);
 }

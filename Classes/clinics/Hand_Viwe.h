@@ -193,6 +193,8 @@ private:
     // Touch ended.
     void Reset_Ing();
     void releasePalmTool();
+    /// The tweezers let go of the bug they hold; true when it was the last.
+    bool dropHeldBug();
     void finishTweezers(const char* burst);
 
     /// The hint bubble with `picture`.
@@ -217,6 +219,15 @@ private:
     /// The touch point in `node`'s space; false while it is collapsed
     /// (scale 0), when nothing in it can be hit.
     bool pointIn(const engine::Node* node, engine::Vec2& point) const;
+    /// A tool of the magnifier pop-up: the thumb it is picked from, what
+    /// the pick lifts off the thumb (scale 0 while in hand) and what is dragged.
+    struct Popup_Tool {
+        engine::Sprite* thumb = nullptr;
+        engine::Sprite* lifted = nullptr;
+        engine::Sprite* dragged = nullptr;
+        const char* hint = nullptr;
+    };
+    Popup_Tool popupToolOf(int tool) const;
     engine::Node* dragImageInHand() const;
 
     Setting_panel* Setting_Layer = nullptr;

@@ -12,6 +12,14 @@ void LoopingSound::startUnlessPlaying(const std::string& file) {
         _id = GameSound::playEffect(file, true);
 }
 
+void LoopingSound::playWhile(bool on, const std::string& file) {
+    if (on) {
+        startUnlessPlaying(file);
+    } else {
+        stop();
+    }
+}
+
 void LoopingSound::stop() {
     if (_id == 0)
         return;

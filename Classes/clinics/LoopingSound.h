@@ -11,6 +11,9 @@ public:
     void start(const std::string& file);
     /// Starts `file` looping only when this holder plays nothing.
     void startUnlessPlaying(const std::string& file);
+    /// Keeps `file` looping while `on` holds and silent otherwise, one call
+    /// per move event: a rubbing sound that lasts as long as the rubbing.
+    void playWhile(bool on, const std::string& file);
     void stop();
 
     bool isPlaying() const { return _id != 0; }

@@ -39,6 +39,11 @@ void ToolFinisher::finish(Node* panelTool, Node* dragImage, const Style& style) 
         Sequence::create(DelayTime::create(style.delay), CallFunc::create(markDone)));
 }
 
+void ToolFinisher::sparkleAndBurst(Node* parent, const char* file, const Vec2& at) {
+    GameSound::playEffect(kSparkleSound);
+    burst(parent, file, at);
+}
+
 ParticleSystem* ToolFinisher::burst(Node* parent, const char* file, const Vec2& at, int z) {
     ParticleSystem* particles = ParticleSystem::create(file);
     particles->setPosition(at);

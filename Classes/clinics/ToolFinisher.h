@@ -38,6 +38,8 @@ public:
 
     void finish(engine::Node* panelTool, engine::Node* dragImage, const Style& style) const;
 
+    /// One target treated: the sparkle and a burst at `at` on `parent`.
+    static void sparkleAndBurst(engine::Node* parent, const char* file, const engine::Vec2& at);
     /// A particle burst at `at` on `parent` that removes itself when spent.
     static engine::ParticleSystem* burst(engine::Node* parent, const char* file,
                                          const engine::Vec2& at, int z = kBurstZ);

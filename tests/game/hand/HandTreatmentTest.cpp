@@ -123,4 +123,32 @@ TEST_F(HandTreatment, TheBackKeyLeavesForClinicSelectionAtAnyMoment) {
     EXPECT_EQ(countCalls(engine::AudioCall::Op::StopAll), 1);
 }
 
+TEST_F(HandTreatment, ATapInTheFrameOfTheBackKeyDoesNotLeaveForTheDecorationScene) {
+    start();
+    advanceTo(8);
+    finishPalm(4);
+    finishPalm(5);
+    ASSERT_TRUE(hand->getSteps().isNextActive());
+    const int adsBefore = hostRequests("showFullAd");
+
+    // The key and a tap on the lit Next arrive before the next frame starts the fade.
+    harness.keyBack();
+    harness.tap(kNextSpot);
+    EXPECT_EQ(hostRequests("showFullAd"), adsBefore) << "no advertisement on the way back";
+    EXPECT_EQ(hand->getNextCount(), Hand_Viwe::kSteps);
+    harness.runFor(0.5f);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+}
+
+TEST_F(HandTreatment, ATapInTheFrameOfTheBackKeyPicksNoTool) {
+    start();
+    harness.keyBack();
+    pick(1);
+    EXPECT_EQ(hand->getSelectedTool(), 0);
+    EXPECT_EQ(playingCount("Welding.mp3"), 0);
+    lift();
+    harness.runFor(0.5f);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/hand/HandFixture.h"
 
 using engine::Vec2;
@@ -120,6 +122,58 @@ TEST_F(ToolLocks, TheYellowMaskAndItsOverlayUnlockWhenTheTweezersAreDone) {
     EXPECT_EQ(hand->getYellowOverlay()->getOpacity(), 255);
     EXPECT_TRUE(hand->getSteps().isNextActive()) << "tool 13 belongs to the next step";
 }
+
+struct HintCase {
+    int step;
+    /// The tool picked; palm tools from 101, the pop-up's gel and ice as 15, 16.
+    int tool;
+    const char* hint;
+    /// Tools finished first, in the step, to unlock `tool`.
+    std::vector<int> before;
+};
+
+class HintPictures : public HandTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(HintPictures, ThePickedToolShowsItsOwnHint) {
+    const HintCase& c = GetParam();
+    start();
+    advanceTo(c.step);
+    for (int tool : c.before)
+        finishAny(tool);
+    if (c.tool == Hand_Viwe::kGelTool || c.tool == Hand_Viwe::kIceTool) {
+        openMagnifier();
+        down(c.tool == Hand_Viwe::kGelTool ? tendwell::testing::kGelThumbSpot
+                                           : tendwell::testing::kIceThumbSpot);
+        EXPECT_EQ(hand->getSelectedTool(), c.tool);
+    } else if (c.tool > 100) {
+        pickPalm(c.tool - 100);
+        EXPECT_EQ(hand->getFrontTool(), c.tool - 100);
+    } else {
+        pick(c.tool);
+        EXPECT_EQ(hand->getSelectedTool(), c.tool);
+    }
+    harness.runFor(0.15f);
+    EXPECT_EQ(hand->getHintBubble()->getTextureName(), c.hint);
+    EXPECT_FLOAT_EQ(hand->getHintBubble()->getScaleY(), 1);
+    lift();
+    EXPECT_FLOAT_EQ(hand->getHintBubble()->getScaleY(), 0) << "put down, the hint folds";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, HintPictures,
+    ::testing::Values(
+        HintCase{1, 1, "handhint1.png", {}}, HintCase{1, 2, "handhint2.png", {}},
+        HintCase{1, 3, "handhint3.png", {}}, HintCase{2, 4, "handhint4.png", {}},
+        HintCase{2, 5, "handhint5.png", {}}, HintCase{2, 6, "handhint6.png", {}},
+        HintCase{2, 15, "handhint7.png", {}}, HintCase{2, 16, "handhint8.png", {}},
+        HintCase{3, 7, "handhint9.png", {}}, HintCase{3, 8, "handhint10.png", {}},
+        HintCase{4, 9, "handhint11.png", {}}, HintCase{4, 10, "handhint12.png", {9}},
+        HintCase{5, 11, "handhint13.png", {}}, HintCase{5, 12, "handhint14.png", {11}},
+        HintCase{6, 13, "handhint15.png", {}}, HintCase{6, 14, "handhint14.png", {}},
+        HintCase{7, 101, "handhint17.png", {}}, HintCase{7, 102, "handhint18.png", {}},
+        HintCase{7, 103, "handhint19.png", {}}, HintCase{8, 104, "handhint20.png", {}},
+        HintCase{8, 105, "handhint21.png", {}}),
+    [](const auto& p) { return "Tool" + std::to_string(p.param.tool); });
 
 TEST_F(ToolLocks, RingsShowOnTheUntreatedTargetsOfTheToolInHandOnly) {
     start();

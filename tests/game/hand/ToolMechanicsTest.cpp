@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "clinics/LoopingSound.h"
 #include "clinics/StepTracker.h"
 #include "clinics/ToolFinisher.h"
 #include "clinics/ToolRub.h"
@@ -50,6 +51,22 @@ TEST(ToolFilling, FillsToFullOnceAndNeverPasses255) {
     mask->setOpacity(254);
     EXPECT_EQ(ToolRub::fill(mask.get(), {3, 249}), ToolRub::Result::Worn);
     EXPECT_EQ(mask->getOpacity(), 255);
+}
+
+using LoopingSounds = GameTest;
+
+TEST_F(LoopingSounds, PlayWhileKeepsOneLoopAsLongAsTheConditionHolds) {
+    LoopingSound sound;
+    sound.playWhile(true, "Cotton_rub.mp3");
+    sound.playWhile(true, "Cotton_rub.mp3");
+    EXPECT_EQ(playingCount("Cotton_rub.mp3"), 1) << "not restarted on every move event";
+    EXPECT_EQ(effectsPlayed("Cotton_rub.mp3").size(), 1u);
+    sound.playWhile(false, "Cotton_rub.mp3");
+    EXPECT_EQ(playingCount("Cotton_rub.mp3"), 0);
+    EXPECT_FALSE(sound.isPlaying());
+    sound.playWhile(true, "Cotton_rub.mp3");
+    EXPECT_EQ(playingCount("Cotton_rub.mp3"), 1);
+    sound.stop();
 }
 
 /// Two tools in one step and a Next button on a running scene.
