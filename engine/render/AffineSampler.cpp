@@ -64,19 +64,26 @@ AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, i
       _repeatEdges(outside == Outside::EdgeRepeated) {}
 
 void AffineSampler::sampleRow(int row, int x0, int count, uint8_t* out) const {
+    int first = 0, last = count;
+    sampleLiveRow(row, x0, count, out, first, last);
+    std::memset(out, 0, static_cast<size_t>(first) * 4);
+    std::memset(out + static_cast<size_t>(last) * 4, 0, static_cast<size_t>(count - last) * 4);
+}
+
+void AffineSampler::sampleLiveRow(int row, int x0, int count, uint8_t* out, int& first,
+                                  int& last) const {
     const Vec2 start =
         _map.apply(Vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(row) + 0.5f));
-    int first = 0, last = count;
+    first = 0;
+    last = count;
     if (!_repeatEdges)
         liveColumns(start.x, start.y, count, _smooth ? 0.5f : 0.0f, first, last);
-    std::memset(out, 0, static_cast<size_t>(first) * 4);
     if (last > first) {
         const float u = start.x + _map.a * static_cast<float>(first);
         const float v = start.y + _map.b * static_cast<float>(first);
         uint8_t* run = out + static_cast<size_t>(first) * 4;
         _smooth ? bilinearRun(u, v, last - first, run) : nearestRun(u, v, last - first, run);
     }
-    std::memset(out + static_cast<size_t>(last) * 4, 0, static_cast<size_t>(count - last) * 4);
 }
 
 void AffineSampler::liveColumns(float u, float v, int count, float margin, int& first,

@@ -26,6 +26,10 @@ public:
 
     /// Writes the `count` pixels of target row `row` from column `x0` on.
     void sampleRow(int row, int x0, int count, uint8_t* out) const;
+    /// As sampleRow, but writes only the columns [first, last) of the run
+    /// that can be anything but transparent (with transparency outside):
+    /// a caller blending over can leave the rest of the row alone.
+    void sampleLiveRow(int row, int x0, int count, uint8_t* out, int& first, int& last) const;
 
 private:
     void bilinearRun(float u, float v, int count, uint8_t* out) const;

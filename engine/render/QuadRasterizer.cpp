@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/render/AffineSampler.h"
+#include "engine/render/OverSpan.h"
 #include "engine/render/PixelBlender.h"
 #include "engine/render/PixelLanes.h"
 #include "engine/render/PixmanImage.h"
@@ -172,6 +173,76 @@ void runPasses(const Passes& passes, pixman_image_t* source, int sourceX, int so
     }
 }
 
+// Premultiplied over of an upright quad at whole pixels, texel for pixel;
+// false (nothing drawn) when some pixel of the box has no texel of its own.
+bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const PixelBox& box) {
+    const AffineTransform& m = region.targetToRegion;
+    int shiftX = 0, shiftY = 0;
+    if (!(isNear(m.a, 1) && isNear(m.b, 0) && isNear(m.c, 0) && isNear(m.d, 1) &&
+          isWhole(m.tx, shiftX) && isWhole(m.ty, shiftY))) {
+        return false;
+    }
+    // Only where every pixel of the box has a texel of its own: past the
+    // region's edges the compositor stretches the edge texels.
+    const int left = box.x0 + shiftX, top = box.y0 + shiftY;
+    if (left < 0 || top < 0 || box.x1 + shiftX > region.width || box.y1 + shiftY > region.height)
+        return false;
+    const size_t bytes = static_cast<size_t>(box.width()) * 4;
+    for (int row = box.y0; row < box.y1; ++row) {
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(box.x0) * 4;
+        const uint8_t* in = region.firstRow +
+                            static_cast<std::ptrdiff_t>(row + shiftY) * region.stride +
+                            static_cast<std::ptrdiff_t>(left) * 4;
+        if (opaque) {
+            std::memcpy(out, in, bytes);
+        } else {
+            overSpan(out, in, box.width());
+        }
+    }
+    return true;
+}
+
+// Premultiplied over of a quad filtered at a fractional shift or turned, one
+// row of samples at a time.
+void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& box, bool shifted,
+                     bool smooth, uint8_t opacity, std::vector<uint8_t>& scratch) {
+    const int width = box.width();
+    if (scratch.size() < static_cast<size_t>(width) * 4)
+        scratch.resize(static_cast<size_t>(width) * 4);
+    uint8_t* samples = scratch.data();
+    const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+    auto blend = [&](int row, int first, int last) {
+        if (last <= first)
+            return;
+        uint8_t* in = samples + static_cast<size_t>(first) * 4;
+        if (opacity < 255)
+            multiplyPixels(in, static_cast<size_t>(last - first), factors);
+        overSpan(target.data() + static_cast<size_t>(row) * target.stride() +
+                     static_cast<size_t>(box.x0 + first) * 4,
+                 in, last - first);
+    };
+    const AffineTransform& map = region.targetToRegion;
+    if (shifted) {
+        ShiftSampler sampler(region.firstRow, region.width, region.height, region.stride, map.tx,
+                             map.ty);
+        for (int row = box.y0; row < box.y1; ++row) {
+            sampler.sampleRow(row, box.x0, width, samples);
+            blend(row, 0, width);
+        }
+        return;
+    }
+    // Columns the sampler leaves out would be transparent: over them the
+    // target stays as it is.
+    const AffineSampler sampler(region.firstRow, region.width, region.height, region.stride, map,
+                                smooth);
+    for (int row = box.y0; row < box.y1; ++row) {
+        int first = 0, last = 0;
+        sampler.sampleLiveRow(row, box.x0, width, samples, first, last);
+        blend(row, first, last);
+    }
+}
+
 }  // namespace
 
 bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly) {
@@ -227,6 +298,19 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     const bool shifted = axisAligned && texture.isSmooth() && isNear(map.a, 1) &&
                          isNear(map.b, 0) && isNear(map.c, 0) && isNear(map.d, 1) &&
                          !(isWhole(map.tx, wholeX) && isWhole(map.ty, wholeY));
+    // Premultiplied over, the blend of nearly every sprite, runs row by row
+    // straight onto the target: copies where the texels are opaque, nothing
+    // where they are clear, and the samples of filtered quads kept in a row
+    // that stays in the cache instead of a scratch image the size of the box.
+    const bool plainOver = !alphaOnly && quad.blend == BlendFunc::ALPHA_PREMULTIPLIED;
+    if (plainOver && axisAligned && !shifted && opacity == 255 &&
+        drawWholePixels(target, texture.isOpaque(), region, box)) {
+        return true;
+    }
+    if (plainOver && (shifted || !axisAligned)) {
+        drawSampledRows(target, region, box, shifted, texture.isSmooth(), opacity, _scratch);
+        return true;
+    }
     if (compositorCovers && axisAligned && !shifted && (opacity == 255 || !passes.selfMasked)) {
         const RegionImage source = imageOf(region, texture.isSmooth());
         PixmanImage mask;

@@ -76,8 +76,13 @@ void Renderer::Impl::execute(Command& command) {
         if (triangles.draw(target, t->triangles, alphaOnly) > 0)
             target.touch();
     } else if (auto* c = std::get_if<QueuedCustom>(&command)) {
-        if (c->run)
-            c->run(currentTarget());
+        if (c->run) {
+            // It may write the pixels directly: caches keyed on the target's
+            // generation (tinted copies, opacity) must see a change.
+            Texture2D& target = currentTarget();
+            c->run(target);
+            target.touch();
+        }
     } else if (auto* b = std::get_if<QueuedBegin>(&command)) {
         targets.push_back(b->target);
     } else if (std::holds_alternative<QueuedEnd>(command)) {

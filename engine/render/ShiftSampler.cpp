@@ -23,6 +23,22 @@ void split(float shift, int& whole, uint16_t& weight) {
     weight = static_cast<uint16_t>(std::lround((shift - start) * 256.0f));
 }
 
+// The lerp at weight 128 is (256a + 128(b - a) + 128) >> 8 = (a + b + 1) >> 1
+// exactly: the rounded byte average, sixteen channels an instruction.
+void averageBytes(const uint8_t* a, const uint8_t* b, uint8_t* out, int pixels) {
+    const size_t bytes = static_cast<size_t>(pixels) * 4;
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_avg_epu8(x, y));
+    }
+#endif
+    for (; i < bytes; ++i)
+        out[i] = static_cast<uint8_t>((a[i] + b[i] + 1) >> 1);
+}
+
 }  // namespace
 
 ShiftSampler::ShiftSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
@@ -52,27 +68,38 @@ void ShiftSampler::sampleRow(int row, int x0, int count, uint8_t* out) {
                            _weightY, _weightY, _weightY, _weightY};
     uint8_t* column = _column.data();
     int k = inLo;
-    for (; k + 4 <= inHi; k += 4) {
-        const size_t at = static_cast<size_t>(first + k) * 4;
-        PixelLanes upperLow, upperHigh, lowerLow, lowerHigh;
-        loadPixelQuad(upper + at, upperLow, upperHigh);
-        loadPixelQuad(lower + at, lowerLow, lowerHigh);
-        storePixelQuad(lerp(upperLow, lowerLow, wy), lerp(upperHigh, lowerHigh, wy),
-                       column + static_cast<size_t>(k) * 4);
-    }
-    for (; k + 2 <= inHi; k += 2) {
-        const size_t at = static_cast<size_t>(first + k) * 4;
-        storePixelPair(lerp(loadPixelPair(upper + at), loadPixelPair(lower + at), wy),
-                       column + static_cast<size_t>(k) * 4);
-    }
-    for (; k < inHi; ++k) {  // an odd one at the end
-        uint8_t pairs[16] = {};
-        const size_t at = static_cast<size_t>(first + k) * 4;
-        std::memcpy(pairs, upper + at, 4);
-        std::memcpy(pairs + 8, lower + at, 4);
-        uint8_t both[8];
-        storePixelPair(lerp(loadPixelPair(pairs), loadPixelPair(pairs + 8), wy), both);
-        std::memcpy(column + static_cast<size_t>(k) * 4, both, 4);
+    if (inHi > inLo && _weightY == 0) {
+        // Weight 0 takes the upper texel as it is.
+        std::memcpy(column + static_cast<size_t>(inLo) * 4,
+                    upper + static_cast<size_t>(first + inLo) * 4,
+                    static_cast<size_t>(inHi - inLo) * 4);
+    } else if (inHi > inLo && _weightY == 128) {
+        averageBytes(upper + static_cast<size_t>(first + inLo) * 4,
+                     lower + static_cast<size_t>(first + inLo) * 4,
+                     column + static_cast<size_t>(inLo) * 4, inHi - inLo);
+    } else {
+        for (; k + 4 <= inHi; k += 4) {
+            const size_t at = static_cast<size_t>(first + k) * 4;
+            PixelLanes upperLow, upperHigh, lowerLow, lowerHigh;
+            loadPixelQuad(upper + at, upperLow, upperHigh);
+            loadPixelQuad(lower + at, lowerLow, lowerHigh);
+            storePixelQuad(lerp(upperLow, lowerLow, wy), lerp(upperHigh, lowerHigh, wy),
+                           column + static_cast<size_t>(k) * 4);
+        }
+        for (; k + 2 <= inHi; k += 2) {
+            const size_t at = static_cast<size_t>(first + k) * 4;
+            storePixelPair(lerp(loadPixelPair(upper + at), loadPixelPair(lower + at), wy),
+                           column + static_cast<size_t>(k) * 4);
+        }
+        for (; k < inHi; ++k) {  // an odd one at the end
+            uint8_t pairs[16] = {};
+            const size_t at = static_cast<size_t>(first + k) * 4;
+            std::memcpy(pairs, upper + at, 4);
+            std::memcpy(pairs + 8, lower + at, 4);
+            uint8_t both[8];
+            storePixelPair(lerp(loadPixelPair(pairs), loadPixelPair(pairs + 8), wy), both);
+            std::memcpy(column + static_cast<size_t>(k) * 4, both, 4);
+        }
     }
     if (inHi > inLo) {
         for (k = 0; k < inLo; ++k)
@@ -94,6 +121,10 @@ void ShiftSampler::sampleRow(int row, int x0, int count, uint8_t* out) {
     // Horizontal pass: pixel i between columns i and i + 1.
     const PixelLanes wx = {_weightX, _weightX, _weightX, _weightX,
                            _weightX, _weightX, _weightX, _weightX};
+    if (_weightX == 128) {
+        averageBytes(column, column + 4, out, count);
+        return;
+    }
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         PixelLanes leftLow, leftHigh, rightLow, rightHigh;

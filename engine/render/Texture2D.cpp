@@ -71,6 +71,20 @@ void Texture2D::fill(Color4B premultiplied) {
     touch();
 }
 
+bool Texture2D::isOpaque() const {
+    if (_opaqueGeneration != _generation) {
+        // The alphas ANDed together stay 255 only if every one of them is.
+        uint8_t all = 255;
+        const uint8_t* p = _pixels.data();
+        const size_t size = _pixels.size();
+        for (size_t i = 3; i < size; i += 4)
+            all &= p[i];
+        _opaque = all == 255;
+        _opaqueGeneration = _generation;
+    }
+    return _opaque;
+}
+
 void Texture2D::setBackendHandle(void* handle, void (*destroy)(void*)) {
     if (_backend && _destroyBackend)
         _destroyBackend(_backend);

@@ -45,6 +45,10 @@ public:
     uint64_t getGeneration() const { return _generation; }
     void touch() { ++_generation; }
 
+    /// True when every texel is opaque, so that drawing it over anything is a
+    /// plain copy. Worked out once per generation.
+    bool isOpaque() const;
+
     /// Renderer-private data (e.g. a compositing image wrapping the pixels).
     void* getBackendHandle() const { return _backend; }
     void setBackendHandle(void* handle, void (*destroy)(void*));
@@ -67,6 +71,8 @@ private:
     int _height = 0;
     std::vector<uint8_t> _pixels;
     uint64_t _generation = 0;
+    mutable uint64_t _opaqueGeneration = ~uint64_t{0};  ///< none worked out yet
+    mutable bool _opaque = false;
     void* _backend = nullptr;
     void (*_destroyBackend)(void*) = nullptr;
     bool _smooth = true;

@@ -1,0 +1,200 @@
+// The row-by-row premultiplied-over paths (copies of opaque pictures, blocks
+// of clear texels skipped, samples kept a row at a time) against the
+// compositor and the general blender, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/render/OverSpan.h"
+#include "engine/render/PixelBlender.h"
+#include "engine/render/QuadRasterizer.h"
+#include "engine/render/ShiftSampler.h"
+#include "tests/engine/render/PixelTestSupport.h"
+
+namespace engine {
+namespace {
+
+// Premultiplied pixels in runs of clear, opaque and mixed ones, so that every
+// kind of four-pixel block comes up; `loose` lets colour exceed alpha.
+std::vector<uint8_t> randomPixels(std::mt19937& random, size_t count, bool loose = false) {
+    std::vector<uint8_t> pixels(count * 4);
+    size_t i = 0;
+    while (i < count) {
+        const int kind = static_cast<int>(random() % 3);
+        const size_t run = std::min<size_t>(count - i, 1 + random() % 9);
+        for (size_t k = 0; k < run; ++k, ++i) {
+            uint8_t* p = pixels.data() + i * 4;
+            const uint8_t alpha = kind == 0   ? 0
+                                  : kind == 1 ? 255
+                                              : static_cast<uint8_t>(random() % 256);
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(random() % ((loose ? 255 : alpha) + 1));
+            p[3] = alpha;
+        }
+    }
+    return pixels;
+}
+
+TEST(OverSpanTest, MatchesTheBlenderExactly) {
+    std::mt19937 random(11);
+    const PixelBlender blender(BlendFunc::ALPHA_PREMULTIPLIED, false);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int count = static_cast<int>(random() % 40);
+        const bool loose = trial % 3 == 0;
+        const std::vector<uint8_t> source = randomPixels(random, count, loose);
+        const std::vector<uint8_t> target = randomPixels(random, count);
+
+        std::vector<uint8_t> ours = target, blended = target;
+        overSpan(ours.data(), source.data(), count);
+        blender.blendSpan(blended.data(), source.data(), 4, count);
+        ASSERT_EQ(ours, blended) << "trial " << trial << (loose ? ", colour past alpha" : "");
+    }
+}
+
+RefPtr<Texture2D> noiseTexture(std::mt19937& random, int width, int height, bool opaque) {
+    std::vector<uint8_t> pixels = randomPixels(random, static_cast<size_t>(width) * height);
+    if (opaque) {
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 255;
+    }
+    return RefPtr<Texture2D>(Texture2D::createWithPixels(width, height, std::move(pixels)));
+}
+
+// Turned by `radians` and scaled, then moved: as a sprite's transform.
+AffineTransform turned(float radians, float scale, float x, float y) {
+    const float c = std::cos(radians) * scale, s = std::sin(radians) * scale;
+    return {c, s, -s, c, x, y};
+}
+
+struct Placement {
+    const char* name;
+    AffineTransform transform;
+    bool flippedY;
+};
+
+// On a clear target over and add give the same bytes, and add still takes the
+// compositor's way (a scratch image of the whole box, then one operator): so
+// each shortcut of over is checked against the way it replaced.
+TEST(OverFastPathTest, OverOnAClearTargetMatchesTheCompositorsAdd) {
+    std::mt19937 random(5);
+    const Placement placements[] = {
+        {"whole pixels", AffineTransform::translation(7, 9), false},
+        {"whole pixels, flipped", AffineTransform::translation(3, 4), true},
+        {"half a pixel across", AffineTransform::translation(6.5f, 9), false},
+        {"half a pixel both ways", AffineTransform::translation(6.5f, 9.5f), false},
+        {"a quarter across", AffineTransform::translation(6.25f, 9), false},
+        {"turned", turned(0.6f, 1, 30, 10), false},
+        {"turned and grown", turned(-2.2f, 1.4f, 32, 30), true},
+        {"hanging off the edge", AffineTransform::translation(-5.5f, 40), false},
+    };
+    for (const Placement& placement : placements) {
+        for (bool smooth : {true, false}) {
+            for (uint8_t opacity : {uint8_t{255}, uint8_t{140}}) {
+                RefPtr<Texture2D> picture = noiseTexture(random, 23, 17, false);
+                if (!smooth)
+                    picture->setAliasTexParameters();
+                QuadCommand quad = testing::quadOf(picture.get(), placement.transform);
+                quad.flippedY = placement.flippedY;
+                quad.color.a = opacity;
+
+                RefPtr<Texture2D> over(Texture2D::create(48, 48));
+                RefPtr<Texture2D> added(Texture2D::create(48, 48));
+                QuadRasterizer rasterizer;
+                rasterizer.draw(*over, quad, false);
+                quad.blend = BlendFunc{BlendFactor::One, BlendFactor::One};
+                rasterizer.draw(*added, quad, false);
+                const std::vector<uint8_t> a(over->data(), over->data() + over->byteSize());
+                const std::vector<uint8_t> b(added->data(), added->data() + added->byteSize());
+                EXPECT_EQ(a, b) << placement.name << (smooth ? ", smooth" : ", nearest")
+                                << ", opacity " << int(opacity);
+            }
+        }
+    }
+}
+
+TEST(OverFastPathTest, OpaquePictureIsCopiedOverAnything) {
+    std::mt19937 random(9);
+    RefPtr<Texture2D> picture = noiseTexture(random, 31, 19, true);
+    ASSERT_TRUE(picture->isOpaque());
+    const QuadCommand quad = testing::quadOf(picture.get(), AffineTransform::translation(4, 6));
+
+    // Over noise, and the compositor's plain copy onto a clear target.
+    RefPtr<Texture2D> drawn = noiseTexture(random, 40, 40, false);
+    const std::vector<uint8_t> before(drawn->data(), drawn->data() + drawn->byteSize());
+    RefPtr<Texture2D> copied(Texture2D::create(40, 40));
+    QuadRasterizer rasterizer;
+    rasterizer.draw(*drawn, quad, false);
+    QuadCommand copy = quad;
+    copy.blend = BlendFunc::DISABLE;
+    rasterizer.draw(*copied, copy, false);
+    for (int row = 0; row < 40; ++row) {
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = x >= 4 && x < 35 && row >= 6 && row < 25;
+            const size_t at = (static_cast<size_t>(row) * 40 + x) * 4;
+            const Color4B expected =
+                inside ? copied->pixelAt(x, row)
+                       : Color4B{before[at], before[at + 1], before[at + 2], before[at + 3]};
+            ASSERT_EQ(drawn->pixelAt(x, row), expected) << x << ", " << row;
+        }
+    }
+}
+
+TEST(OverFastPathTest, OpacityFollowsChangesOfThePixels) {
+    RefPtr<Texture2D> picture = testing::makeFilled(5, 4, testing::kRed);
+    EXPECT_TRUE(picture->isOpaque());
+    picture->setPixel(2, 3, Color4B{0, 0, 0, 128});
+    EXPECT_FALSE(picture->isOpaque());
+    picture->fill(testing::kBlue);
+    EXPECT_TRUE(picture->isOpaque());
+    EXPECT_FALSE(Texture2D::create(3, 3)->isOpaque());
+}
+
+// The shifts whose weights are 0 or 128 take shortcuts (a copy, a byte
+// average): they must give the general lerp's bytes exactly.
+TEST(ShiftSamplerShortcutTest, HalfAndWholeWeightsMatchTheLerpExactly) {
+    std::mt19937 random(3);
+    auto lerp = [](int a, int b, int w) { return (a * 256 + (b - a) * w + 128) >> 8; };
+    const float shifts[][2] = {{0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}, {-2.5f, 3}, {1.5f, -0.5f}};
+    for (const auto& shift : shifts) {
+        const int width = 1 + static_cast<int>(random() % 13);
+        const int height = 1 + static_cast<int>(random() % 7);
+        const std::vector<uint8_t> texels =
+            randomPixels(random, static_cast<size_t>(width) * height);
+        ShiftSampler sampler(texels.data(), width, height, width * 4, shift[0], shift[1]);
+        const int wx = shift[0] == std::floor(shift[0]) ? 0 : 128;
+        const int wy = shift[1] == std::floor(shift[1]) ? 0 : 128;
+        const int ox = static_cast<int>(std::floor(shift[0]));
+        const int oy = static_cast<int>(std::floor(shift[1]));
+        auto texel = [&](int x, int y, int c) {
+            x = std::clamp(x, 0, width - 1);
+            y = std::clamp(y, 0, height - 1);
+            return int{texels[(static_cast<size_t>(y) * width + x) * 4 + c]};
+        };
+        for (int x0 : {-4, 0, 3}) {
+            for (int count : {1, 2, 5, 9, 21}) {
+                std::vector<uint8_t> row(static_cast<size_t>(count) * 4);
+                for (int y = -3; y < height + 3; ++y) {
+                    sampler.sampleRow(y, x0, count, row.data());
+                    for (int i = 0; i < count; ++i) {
+                        const int x = x0 + i + ox;
+                        for (int c = 0; c < 4; ++c) {
+                            const int left = lerp(texel(x, y + oy, c), texel(x, y + oy + 1, c), wy);
+                            const int right =
+                                lerp(texel(x + 1, y + oy, c), texel(x + 1, y + oy + 1, c), wy);
+                            ASSERT_EQ(row[static_cast<size_t>(i) * 4 + c], lerp(left, right, wx))
+                                << "shift " << shift[0] << ", " << shift[1] << " pixel " << i
+                                << " row " << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
