@@ -110,10 +110,6 @@ Sprite* addSprite(Node* parent, const std::string& picture, const Vec2& position
     return sprite;
 }
 
-bool isIdle(const Node* node) {
-    return node->getNumberOfRunningActions() == 0;
-}
-
 /// The close button of a board or frame: beside its top-right corner.
 Vec2 closeButtonPlace(const Sprite* board, const Sprite* button) {
     const Size b = board->getContentSize();
@@ -121,9 +117,13 @@ Vec2 closeButtonPlace(const Sprite* board, const Sprite* button) {
     return Vec2(b.width + c.width - 30, b.height + c.height);
 }
 
-void pulse(Node* node, float pressed, float rest, float seconds) {
-    node->runAction(
-        Sequence::create(ScaleTo::create(seconds, pressed), ScaleTo::create(seconds, rest)));
+/// A transparent target of the window's size, standing at its centre.
+RenderTexture* windowTarget() {
+    const Size window = Director::getInstance()->getWinSize();
+    RenderTexture* target =
+        RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
+    target->setPosition(kCentre);
+    return target;
 }
 
 void renderNow() {
@@ -152,6 +152,27 @@ public:
 private:
     std::vector<std::pair<Node*, bool>> _nodes;
 };
+
+/// `subject` drawn into a new window-sized target without the `hidden`
+/// nodes, which show again as they were.
+RenderTexture* snapshot(Node* subject, std::initializer_list<Node*> hidden) {
+    RenderTexture* target = windowTarget();
+    target->begin();
+    {
+        const Hidden_While out(hidden);
+        subject->visit();
+    }
+    target->end();
+    renderNow();
+    return target;
+}
+
+/// A pop-up layer waits, then scales and moves in 0.2 s.
+void popLayer(Node* layer, float wait, float scale, const Vec2& place) {
+    layer->runAction(
+        Sequence::create(DelayTime::create(wait),
+                         Spawn::create(ScaleTo::create(0.2f, scale), MoveTo::create(0.2f, place))));
+}
 
 }  // namespace
 
@@ -274,9 +295,7 @@ void Color_View::addFace() {
 }
 
 void Color_View::addCommonNodes() {
-    const Size window = Director::getInstance()->getWinSize();
-    Canvas = RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
-    Canvas->setPosition(kCentre);
+    Canvas = windowTarget();
     addChild(Canvas, 0);
 
     Tool_Panel = Layer::create();
@@ -369,62 +388,44 @@ Layer* Color_View::addChooser(Chooser_Parts& parts, int popup) {
 
 void Color_View::openPopup(Layer* layer) {
     Dark_Cover->runAction(Sequence::create(DelayTime::create(0.15f), FadeTo::create(0.2f, 255)));
-    layer->runAction(Sequence::create(
-        DelayTime::create(0.15f),
-        Spawn::create(ScaleTo::create(0.2f, 1.0f), MoveTo::create(0.2f, Vec2(0, 0)))));
+    popLayer(layer, 0.15f, 1.0f, Vec2(0, 0));
 }
 
 void Color_View::closeWithButton(Layer* layer, Sprite* closeButton) {
     Open_Popup = 0;
     GameSound::playTap();
-    pulse(closeButton, 0.8f, 1.0f, 0.2f);
+    runPressPulse(closeButton, 0.8f);
     Dark_Cover->runAction(Sequence::create(DelayTime::create(0.15f), FadeTo::create(0.2f, 0)));
-    layer->runAction(Sequence::create(
-        DelayTime::create(0.15f),
-        Spawn::create(ScaleTo::create(0.2f, 0.0f), MoveTo::create(0.2f, kParked))));
+    popLayer(layer, 0.15f, 0.0f, kParked);
 }
 
 void Color_View::closeAfterChoice(Layer* layer, Sprite* chosen, float pulseSeconds) {
-    pulse(chosen, 0.8f, 1.0f, pulseSeconds);
+    chosen->runAction(
+        Sequence::create(ScaleTo::create(pulseSeconds, 0.8f), ScaleTo::create(pulseSeconds, 1.0f)));
     Dark_Cover->runAction(
         Spawn::create(DelayTime::create(0.4f),
                       Sequence::create(DelayTime::create(0.55f), FadeTo::create(0.2f, 0))));
-    layer->runAction(Sequence::create(
-        DelayTime::create(0.4f),
-        Spawn::create(ScaleTo::create(0.2f, 0.0f), MoveTo::create(0.2f, kParked))));
+    popLayer(layer, 0.4f, 0.0f, kParked);
 }
 
 bool Color_View::isPopupOpen() const {
-    return Dark_Cover->getOpacity() == 255 && isIdle(Dark_Cover);
+    return Dark_Cover->getOpacity() == 255 && runsNoAction(Dark_Cover);
 }
 
 bool Color_View::isCoverClear() const {
-    return Dark_Cover->getOpacity() == 0 && isIdle(Dark_Cover);
+    return Dark_Cover->getOpacity() == 0 && runsNoAction(Dark_Cover);
 }
 
-Layer* Color_View::popupLayer(int popup) const {
+Color_View::Chooser Color_View::chooser(int popup) const {
     switch (popup) {
         case kColorPopup:
-            return Color_Popup;
+            return {Color_Popup, &Color_Parts};
         case kStickerPopup:
-            return Sticker_Popup;
+            return {Sticker_Popup, &Sticker_Parts};
         case kItemPopup:
-            return Item_Popup;
+            return {Item_Popup, &Item_Parts};
         default:
-            return nullptr;
-    }
-}
-
-const Color_View::Chooser_Parts* Color_View::popupParts(int popup) const {
-    switch (popup) {
-        case kColorPopup:
-            return &Color_Parts;
-        case kStickerPopup:
-            return &Sticker_Parts;
-        case kItemPopup:
-            return &Item_Parts;
-        default:
-            return nullptr;
+            return {};
     }
 }
 
@@ -484,7 +485,12 @@ bool Color_View::touchScene() {
         Dragging_Item = kDraggingItem;
         return true;
     }
-    if (hits(Item_Button) && isCoverClear()) {
+    // The panel answers only while no pop-up is opening or closing: a second
+    // one started then would stay open over a cover that has gone clear,
+    // where neither its entries nor its close button answer any more.
+    if (!isCoverClear())
+        return true;
+    if (hits(Item_Button)) {
         GameSound::playTap();
         Open_Popup = kItemPopup;
         runPressPulse(Item_Button, 0.8f);
@@ -493,7 +499,7 @@ bool Color_View::touchScene() {
     }
     if (hits(Camera_Button)) {
         GameSound::playTap();
-        pulse(Camera_Button, 0.56f, 0.6f, 0.2f);
+        runPressPulse(Camera_Button, 0.56f, 0.6f);
         Take_Photo();
         return true;
     }
@@ -539,7 +545,7 @@ void Color_View::onTouchMoved(Touch* touch, Event*) {
 
 void Color_View::onTouchEnded(Touch* touch, Event*) {
     updateTouchPoint(touch);
-    engine::log("Vec2(%0.2f,%0.2f)", TouchPoint.x, TouchPoint.y);
+    logTouchPoint();
 
     if (Dragging_Item == kDraggingItem) {
         Dragging_Item = 0;
@@ -557,25 +563,27 @@ void Color_View::onTouchEnded(Touch* touch, Event*) {
 }
 
 void Color_View::onKeyReleased(KeyCode code, Event*) {
+    // The scene schedules no change of its own that could overtake the back
+    // key. A save still being written keeps its gallery request: the player
+    // asked for that photo.
     if (code == KeyCode::Back)
         goBackTo(&LevelScreen::createScene);
 }
 
 int Color_View::chooserEntryAt(int popup) const {
-    const Layer* layer = popupLayer(popup);
+    const Chooser open = chooser(popup);
     Vec2 point;
-    if (!layer || !pointIn(layer, point))
+    if (!open.layer || !pointIn(open.layer, point))
         return 0;
-    const Chooser_Parts& parts = *popupParts(popup);
     for (int i = 0; i < kEntries; ++i) {
-        if (parts.Touch_Areas[i]->getBoundingBox().containsPoint(point))
+        if (open.parts->Touch_Areas[i]->getBoundingBox().containsPoint(point))
             return i + 1;
     }
     return 0;
 }
 
 void Color_View::choose(int popup, int entry) {
-    const Chooser_Parts& parts = *popupParts(popup);
+    const Chooser_Parts& parts = *chooser(popup).parts;
     Sprite* chosen = parts.Pictures[entry - 1];
     switch (popup) {
         case kColorPopup:
@@ -689,19 +697,9 @@ void Color_View::SetMode() {
 // --- the photo --------------------------------------------------------------
 
 void Color_View::Take_Photo() {
-    const Size window = Director::getInstance()->getWinSize();
     RenderTexture* shot =
-        RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
-    shot->setPosition(kCentre);
-
-    shot->begin();
-    {
-        const Hidden_While buttons{Setting_Layer,      Item_Button,        Camera_Button,
-                                   Drawing_Buttons[0], Drawing_Buttons[1], Drawing_Buttons[2]};
-        visit();
-    }
-    shot->end();
-    renderNow();
+        snapshot(this, {Setting_Layer, Item_Button, Camera_Button, Drawing_Buttons[0],
+                        Drawing_Buttons[1], Drawing_Buttons[2]});
 
     Photo_Layer->removeChildByTag(kPhotoTag);
     // The shot keeps its first row at the bottom: flipped, the photo stands upright.
@@ -718,20 +716,10 @@ void Color_View::Take_Photo() {
 
 void Color_View::Save_Photo() {
     GameSound::playTap();
-    pulse(Save_Button, 0.8f, 1.0f, 0.2f);
+    runPressPulse(Save_Button, 0.8f);
 
-    const Size window = Director::getInstance()->getWinSize();
     RenderTexture* picture =
-        RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
-    picture->setPosition(kCentre);
-
-    picture->begin();
-    {
-        const Hidden_While buttons{Setting_Layer, Item_Button, Photo_Close, Save_Button};
-        Photo_Layer->visit();
-    }
-    picture->end();
-    renderNow();
+        snapshot(Photo_Layer, {Setting_Layer, Item_Button, Photo_Close, Save_Button});
 
     engine::log("Path is => %s", FileUtils::instance().getWritablePath().c_str());
     // The host reads the file, so the gallery is asked only once it is complete.

@@ -21,8 +21,8 @@ class Setting_panel;
 /// of its own: the back key and the settings panel lead away.
 ///
 /// What is open is read from `Dark_Cover`: a chooser or the photo frame is
-/// open while the cover stands at opacity 255 and runs no action, and
-/// painting and stamping need it at 0 and idle.
+/// open while the cover stands at opacity 255 and runs no action; painting,
+/// stamping and the panel buttons need it at 0 and idle.
 class Color_View : public SceneBase {
 public:
     enum class Variant { None, Foot, Hand, Ear, Face };
@@ -111,8 +111,13 @@ private:
     void closeAfterChoice(engine::Layer* layer, engine::Sprite* chosen, float pulse);
     bool isPopupOpen() const;
     bool isCoverClear() const;
-    engine::Layer* popupLayer(int popup) const;
-    const Chooser_Parts* popupParts(int popup) const;
+    /// A chooser's layer and parts by its `Open_Popup` value; both null for
+    /// any other value.
+    struct Chooser {
+        engine::Layer* layer = nullptr;
+        const Chooser_Parts* parts = nullptr;
+    };
+    Chooser chooser(int popup) const;
 
     // Touch began, when a pop-up is open / when none is.
     void touchOpenPopup();
@@ -121,7 +126,8 @@ private:
     int chooserEntryAt(int popup) const;
     void choose(int popup, int entry);
 
-    void paintStroke(const engine::Vec2& from, const engine::Vec2& to);
+    /// Brush stamps one unit apart from `current` back to `previous`.
+    void paintStroke(const engine::Vec2& current, const engine::Vec2& previous);
     void stampSticker();
     void Save_Photo();
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -57,21 +59,180 @@ protected:
     engine::RefPtr<engine::Node> holder{engine::Node::create()};
 };
 
-// --- skeleton and placement --------------------------------------------------
+// --- skeleton, placement, start slots and start animation, per scene ------------
+
+/// Which slots a scene hides at start.
+enum class Hidden { Nothing, EyeClinic, Standard, StandardAndExpressions };
+
+std::vector<std::string> expectedHidden(Hidden hidden) {
+    std::vector<std::string> slots;
+    auto add = [&slots](const std::vector<std::string>& group) {
+        slots.insert(slots.end(), group.begin(), group.end());
+    };
+    switch (hidden) {
+        case Hidden::Nothing:
+            break;
+        case Hidden::EyeClinic:
+            add(Body_Patient::secondSetEyeSlots());
+            add(Body_Patient::glassesSlots());
+            break;
+        case Hidden::Standard:
+            add(Body_Patient::standardHiddenSlots());
+            break;
+        case Hidden::StandardAndExpressions:
+            add(Body_Patient::standardHiddenSlots());
+            add(Body_Patient::expressionSlots());
+            break;
+    }
+    std::sort(slots.begin(), slots.end());
+    return slots;
+}
+
+/// One scene's row of the patient table: patients 1 to 4.
+struct SceneRow {
+    const char* label;
+    Patient_Scene scene;
+    std::array<const char*, 4> skeletons;
+    std::array<Body_Patient::Placement, 4> placements;
+    std::array<const char*, 4> startAnimations;  ///< "" for none
+    std::array<Hidden, 4> hidden;
+    bool logsAnimations;
+};
+
+constexpr std::array<const char*, 4> kFront{"Eye_Girl_1.json", "Girl_2_f.json", "B_1.json",
+                                            "Front.json"};
+constexpr std::array<const char*, 4> kFootScenes{"Girl_1.json", "Girl_2_f.json", "B_1.json",
+                                                 "Front.json"};
+constexpr std::array<const char*, 4> kSide{"Side_girl2.json", "2_g.json", "2.json", "S_b_1.json"};
+constexpr std::array<const char*, 4> kNone{"", "", "", ""};
+const std::array<Body_Patient::Placement, 4> kEyePlaces{{
+    {1.57f, {420, -800}},
+    {1.0f, {400, -700}},
+    {0.96f, {390, -850}},
+    {1.5f, {370, -450}},
+}};
+const std::array<Body_Patient::Placement, 4> kFootPlaces{{
+    {1.0f, {745, -80}},
+    {0.65f, {745, -70}},
+    {0.6f, {745, -110}},
+    {1.17f, {745, -100}},
+}};
+const std::array<Body_Patient::Placement, 4> kEarPlaces{{
+    {1.3f, {408, -1650}},
+    {1.3f, {288, -1850}},
+    {1.55f, {570, -1935}},
+    {1.32f, {500, -1835}},
+}};
+constexpr std::array<Hidden, 4> kAllStandard{Hidden::Standard, Hidden::Standard, Hidden::Standard,
+                                             Hidden::Standard};
+constexpr std::array<Hidden, 4> kFootHidden{Hidden::Nothing, Hidden::Standard, Hidden::Standard,
+                                            Hidden::Standard};
+constexpr std::array<Hidden, 4> kNothing{Hidden::Nothing, Hidden::Nothing, Hidden::Nothing,
+                                         Hidden::Nothing};
+
+const std::vector<SceneRow>& sceneTable() {
+    static const std::vector<SceneRow> rows{
+        {"eye",
+         Patient_Scene::Eye,
+         kFront,
+         kEyePlaces,
+         {"Idle_Without_EB", "Idle_Without_EB", "Idle_Without_EB", "Idle_Without_EB"},
+         {Hidden::EyeClinic, Hidden::EyeClinic, Hidden::EyeClinic, Hidden::EyeClinic},
+         true},
+        {"nose",
+         Patient_Scene::Nose,
+         kFront,
+         {{{1.57f, {420, -800}}, {1.0f, {390, -705}}, {0.96f, {385, -850}}, {1.5f, {360, -590}}}},
+         kNone,
+         {Hidden::StandardAndExpressions, Hidden::StandardAndExpressions, Hidden::Standard,
+          Hidden::StandardAndExpressions},
+         true},
+        {"hand",
+         Patient_Scene::Hand,
+         kFront,
+         {{{1.0f, {85.5f, -299}},
+           {0.65f, {85.5f, -299}},
+           {0.6f, {85.5f, -299}},
+           {1.17f, {85.5f, -299}}}},
+         kNone,
+         kAllStandard,
+         true},
+        {"foot", Patient_Scene::Foot, kFootScenes, kFootPlaces, kNone, kFootHidden, false},
+        {"ear",
+         Patient_Scene::Ear,
+         kSide,
+         kEarPlaces,
+         {"Idle_W_Movement", "Idle_W_Movement", "Idle_W_Movement", "Idle_W_Movement"},
+         kNothing,
+         true},
+        {"color_foot_hand", Patient_Scene::Color_Foot_Hand, kFootScenes, kFootPlaces, kNone,
+         kFootHidden, true},
+        {"color_ear",
+         Patient_Scene::Color_Ear,
+         kSide,
+         kEarPlaces,
+         {"Idle_W_Movement", "Idle_W_Movement", "Idle_W_Movement", "Idle_W_Movement"},
+         kNothing,
+         true},
+        {"color_face",
+         Patient_Scene::Color_Face,
+         kFront,
+         kEyePlaces,
+         {"Idle_Without_movement", "", "Idle_Without_movement", "Idle_Without_Movement"},
+         kAllStandard,
+         true},
+    };
+    return rows;
+}
 
 struct PlacementCase {
-    const char* label;
+    std::string label;
     Patient_Scene scene;
     int patient;
     const char* skeleton;
     float scale;
     Vec2 position;
+    const char* startAnimation;
+    Hidden hidden;
+    bool logsAnimations;
 };
 
-class PatientPlacement : public BodyPatientTest,
-                         public ::testing::WithParamInterface<PlacementCase> {};
+std::vector<PlacementCase> placementCases() {
+    std::vector<PlacementCase> cases;
+    for (const SceneRow& row : sceneTable()) {
+        for (size_t i = 0; i < 4; ++i) {
+            cases.push_back({std::string(row.label) + "_" + std::to_string(i + 1), row.scene,
+                             static_cast<int>(i) + 1, row.skeletons[i], row.placements[i].scale,
+                             row.placements[i].position, row.startAnimations[i], row.hidden[i],
+                             row.logsAnimations});
+        }
+    }
+    // Numbers outside 1 to 4 take the nearest patient.
+    cases.push_back({"ear_above_range",
+                     Patient_Scene::Ear,
+                     7,
+                     "S_b_1.json",
+                     1.32f,
+                     {500, -1835},
+                     "Idle_W_Movement",
+                     Hidden::Nothing,
+                     true});
+    cases.push_back({"face_below_range",
+                     Patient_Scene::Color_Face,
+                     0,
+                     "Eye_Girl_1.json",
+                     1.57f,
+                     {420, -800},
+                     "Idle_Without_movement",
+                     Hidden::Standard,
+                     true});
+    return cases;
+}
 
-TEST_P(PatientPlacement, LoadsTheFamilySkeletonScaledAndPlaced) {
+class BodyPatientPlacement : public BodyPatientTest,
+                             public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(BodyPatientPlacement, LoadsTheFamilySkeletonScaledAndPlaced) {
     const PlacementCase& c = GetParam();
     SkeletonAnimation* patient = make(c.scene, c.patient);
 
@@ -84,29 +245,52 @@ TEST_P(PatientPlacement, LoadsTheFamilySkeletonScaledAndPlaced) {
     EXPECT_TRUE(harness.unknownAssets().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, PatientPlacement,
-    ::testing::Values(
-        PlacementCase{"foot_1", Patient_Scene::Foot, 1, "Girl_1.json", 1.0f, {745, -80}},
-        PlacementCase{"foot_2", Patient_Scene::Foot, 2, "Girl_2_f.json", 0.65f, {745, -70}},
-        PlacementCase{"hand_1", Patient_Scene::Hand, 1, "Eye_Girl_1.json", 1.0f, {85.5f, -299}},
-        PlacementCase{"hand_4", Patient_Scene::Hand, 4, "Front.json", 1.17f, {85.5f, -299}},
-        PlacementCase{"eye_3", Patient_Scene::Eye, 3, "B_1.json", 0.96f, {390, -850}},
-        PlacementCase{"nose_2", Patient_Scene::Nose, 2, "Girl_2_f.json", 1.0f, {390, -705}},
-        PlacementCase{"ear_1", Patient_Scene::Ear, 1, "Side_girl2.json", 1.3f, {408, -1650}},
-        PlacementCase{"ear_3", Patient_Scene::Ear, 3, "2.json", 1.55f, {570, -1935}},
-        PlacementCase{"color_foot_hand_1",
-                      Patient_Scene::Color_Foot_Hand,
-                      1,
-                      "Girl_1.json",
-                      1.0f,
-                      {745, -80}},
-        PlacementCase{"color_ear_2", Patient_Scene::Color_Ear, 2, "2_g.json", 1.3f, {288, -1850}},
-        PlacementCase{
-            "color_face_4", Patient_Scene::Color_Face, 4, "Front.json", 1.5f, {370, -450}},
-        // Numbers outside 1 to 4 take the nearest patient.
-        PlacementCase{"ear_above_range", Patient_Scene::Ear, 7, "S_b_1.json", 1.32f, {500, -1835}}),
-    [](const auto& p) { return std::string(p.param.label); });
+TEST_P(BodyPatientPlacement, HidesItsStartSlotsAndQueuesItsStartAnimation) {
+    const PlacementCase& c = GetParam();
+    harness.clearLog();
+    SkeletonAnimation* patient = make(c.scene, c.patient);
+
+    std::vector<std::string> hidden = hiddenSlots(patient);
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, expectedHidden(c.hidden));
+
+    EXPECT_EQ(playing(patient), c.startAnimation);
+    if (*c.startAnimation) {
+        EXPECT_TRUE(patient->getCurrent(0)->loop);
+        EXPECT_FLOAT_EQ(patient->getCurrent(0)->delay, 0);
+    }
+    // One line per animation of the skeleton, each family has "... 2.00".
+    const std::string idle =
+        patient->getSkeletonData()->findAnimation("Idle") ? "Idle" : "Idle_W_Movement";
+    EXPECT_EQ(harness.logged(idle + " -> duration 2.00 "), c.logsAnimations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BodyPatientPlacement, ::testing::ValuesIn(placementCases()),
+                         [](const auto& p) { return p.param.label; });
+
+TEST_F(BodyPatientTest, SlotGroupsNameTheFrontViewSlots) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Body_Patient::firstSetEyeSlots(),
+              (Names{"Left_tear", "R_tear", "Left_injury", "Right_injury", "Left_twizer_dirt",
+                     "Right_twizer_dirt", "l_eyepart", "r_eyepart", "Left_cotton_dirt",
+                     "Right_cotton_dirt"}));
+    EXPECT_EQ(
+        Body_Patient::secondSetEyeSlots(),
+        (Names{"Left_e_r", "Right_e_r", "Left_Injection_dust", "R_injection_dust", "White_dust_l",
+               "R_white_dust", "Laser_dirt_l", "Laser_dirt_r", "G_10", "G_3_5", "G_1_11"}));
+    EXPECT_EQ(Body_Patient::glassesSlots(),
+              (Names{"Glass_machine", "Glass", "Glass_r", "Glass_black", "Glass_B_r", "Glass_1",
+                     "Glass_1_r", "Glass_2", "Glass_2_r", "Glass_3", "Glass_3_r", "Glass_4",
+                     "Glass_4_r", "Glass_5", "Glass_5_r", "Glass_6", "Glass_6_r"}));
+    EXPECT_EQ(Body_Patient::expressionSlots(), (Names{"Pain_r", "Sad_l", "Sad_r"}));
+
+    Names standard = Body_Patient::firstSetEyeSlots();
+    standard.insert(standard.end(), Body_Patient::secondSetEyeSlots().begin(),
+                    Body_Patient::secondSetEyeSlots().end());
+    standard.insert(standard.end(), Body_Patient::glassesSlots().begin(),
+                    Body_Patient::glassesSlots().end());
+    EXPECT_EQ(Body_Patient::standardHiddenSlots(), standard);
+}
 
 TEST_F(BodyPatientTest, DecorationVariantsFollowCurrentLavel) {
     EXPECT_EQ(Body_Patient::colorScene(1), Patient_Scene::Color_Foot_Hand);
@@ -257,9 +441,10 @@ struct FaceCase {
     const char* animation;
 };
 
-class FaceDecorationPatient : public GameTest, public ::testing::WithParamInterface<FaceCase> {};
+class BodyPatientFaceDecoration : public GameTest,
+                                  public ::testing::WithParamInterface<FaceCase> {};
 
-TEST_P(FaceDecorationPatient, PlaysItsIdleOrStandsInTheSetUpPose) {
+TEST_P(BodyPatientFaceDecoration, PlaysItsIdleOrStandsInTheSetUpPose) {
     Current_Lavel = 5;
     Selected_Charater = GetParam().patient;
     harness.runScene(Color_View::createScene());
@@ -272,7 +457,7 @@ TEST_P(FaceDecorationPatient, PlaysItsIdleOrStandsInTheSetUpPose) {
     EXPECT_EQ(hiddenSlots(patient), Body_Patient::standardHiddenSlots());
 }
 
-INSTANTIATE_TEST_SUITE_P(Patients, FaceDecorationPatient,
+INSTANTIATE_TEST_SUITE_P(Patients, BodyPatientFaceDecoration,
                          ::testing::Values(FaceCase{1, "Idle_Without_movement"}, FaceCase{2, ""},
                                            FaceCase{3, "Idle_Without_movement"},
                                            FaceCase{4, "Idle_Without_Movement"}),

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -7,9 +8,12 @@
 #include "core/GameApp.h"
 #include "core/ObjectMask.h"
 #include "engine/assets/AssetCatalog.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -79,6 +83,38 @@ bool decodeFile(const std::string& path, Picture& picture) {
 /// (60, 80) and shown at scale 0.8 about the centre.
 Vec2 inPhoto(Vec2 scenePoint) {
     return Vec2(116 + 0.8f * (scenePoint.x - 60), 132 + 0.8f * (scenePoint.y - 80));
+}
+
+/// A node as the layout tables write it: what it shows, where, z order,
+/// scale, opacity and, when hidden, "hidden".
+std::string placed(engine::Node* node) {
+    std::string what = "node";
+    if (dynamic_cast<Setting_panel*>(node))
+        what = "settings";
+    else if (dynamic_cast<engine::SkeletonAnimation*>(node))
+        what = "patient";
+    else if (dynamic_cast<ObjectMask*>(node))
+        what = "mirror hole";
+    else if (dynamic_cast<engine::RenderTexture*>(node))
+        what = "canvas";
+    else if (auto* sprite = dynamic_cast<Sprite*>(node))
+        what = sprite->getTextureName();
+    else if (dynamic_cast<engine::Layer*>(node))
+        what = "layer";
+    char line[160];
+    std::snprintf(line, sizeof line, "%s (%g, %g) z %d scale %g opacity %d%s", what.c_str(),
+                  node->getPositionX(), node->getPositionY(), node->getLocalZOrder(),
+                  node->getScaleX(), node->getOpacity(), node->isVisible() ? "" : " hidden");
+    return line;
+}
+
+/// The children of `parent` in drawing order.
+std::vector<std::string> layout(engine::Node* parent) {
+    parent->sortAllChildren();
+    std::vector<std::string> lines;
+    for (engine::Node* child : parent->getChildren())
+        lines.push_back(placed(child));
+    return lines;
 }
 
 /// The decoration scene with a white brush and a photo frame with a window in
@@ -276,6 +312,219 @@ INSTANTIATE_TEST_SUITE_P(Levels, ColorViewVariant,
                                                        false}),
                          [](const auto& p) { return std::string(p.param.label); });
 
+// --- the layout -------------------------------------------------------------------
+
+struct LayoutCase {
+    const char* label;
+    int level;
+    int patient;
+    /// The variant's nodes below the accessory, in drawing order.
+    std::vector<std::string> variant;
+    std::string item;
+    std::string itemButton;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ColorViewLayout : public ColorViewTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ColorViewLayout, StacksTheVariantUnderTheCanvasPanelAndPopUps) {
+    const LayoutCase& c = GetParam();
+    ASSERT_NE(start(c.level, c.patient), nullptr);
+
+    std::vector<std::string> expected = c.variant;
+    for (const char* line : {
+             "canvas (384, 512) z 0 scale 1 opacity 255",
+             "layer (0, 0) z 0 scale 1 opacity 255",
+             "Btn_Camara.png (700, 960) z 0 scale 0.6 opacity 255",
+         })
+        expected.push_back(line);
+    expected.push_back(c.item);
+    for (const char* line : {
+             "Black_Image.png (384, 512) z 4 scale 1 opacity 0",
+             "layer (0, 0) z 5 scale 0 opacity 255",
+             "layer (0, 1024) z 5 scale 0 opacity 255",
+             "layer (0, 1024) z 5 scale 0 opacity 255",
+             "layer (0, 1024) z 5 scale 0 opacity 255",
+             "settings (0, 0) z 20 scale 1 opacity 255",
+         })
+        expected.push_back(line);
+    EXPECT_EQ(layout(view), expected);
+
+    EXPECT_EQ(layout(view->getToolPanel()),
+              (std::vector<std::string>{
+                  "Com_Panel.png (384, 15) z 0 scale 1 opacity 255",
+                  c.itemButton + " (670, 170) z 0 scale 1 opacity 255",
+                  "Drawing_Pencilcolorbutton.png (100, 170) z 0 scale 1 opacity 255",
+                  "Drawing_Stickers button.png (295, 170) z 0 scale 1 opacity 255",
+                  "Drawing_Earaser button.png (490, 170) z 0 scale 1 opacity 255",
+              }));
+    // The frame is 680 x 880, the save button 200 wide, the close button 80 x 80.
+    EXPECT_EQ(layout(view->getPhotoLayer()),
+              (std::vector<std::string>{
+                  "Camara_Frame.png (384, 512) z 5 scale 1 opacity 255",
+                  "Save_Photos.png (440, 145) z 5 scale 1 opacity 255",
+                  "Pop_close.png (730, 960) z 5 scale 1 opacity 255",
+              }));
+    // Board, close button, selection frame and nine touch areas with pictures.
+    EXPECT_EQ(view->getColorPopup()->getChildrenCount(), 21u);
+    EXPECT_EQ(view->getCanvas()->getTexture()->getPixelsWide(), 768);
+    EXPECT_EQ(view->getCanvas()->getTexture()->getPixelsHigh(), 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, ColorViewLayout,
+    ::testing::Values(
+        LayoutCase{"hand",
+                   2,
+                   1,
+                   {
+                       "footbg.png (384, 512) z 0 scale 1 opacity 255",
+                       "Foot_Mirror1.png (708, 841.5) z 0 scale 1 opacity 255",
+                       "Foot_Mirror2.png (708, 841.5) z 0 scale 1 opacity 255 hidden",
+                       "patient (745, -80) z 0 scale 1 opacity 255",
+                       "mirror hole (0, 0) z 0 scale 1 opacity 255",
+                       "Foot_Mirror1.png (708, 841.5) z 0 scale 1 opacity 255",
+                       "Foot_Mirror3.png (708, 841.5) z 0 scale 1 opacity 255",
+                       "foobgblack.png (384, 512) z 0 scale 1 opacity 255",
+                       "footpanel.png (384, 103) z 0 scale 1 opacity 255",
+                       "BackHand1.png (307, 472) z 0 scale 1 opacity 255",
+                       "Frontcha1.png (407, 445) z 0 scale 1 opacity 255 hidden",
+                       "handback.png (670, 430) z 0 scale 1 opacity 255",
+                   },
+                   "tattoo1.png (270, 500) z 1 scale 0.8 opacity 255 hidden",
+                   "tattoo.png"},
+        LayoutCase{"foot",
+                   1,
+                   3,
+                   {
+                       "footbg.png (384, 512) z 0 scale 1 opacity 255",
+                       "Foot_Mirror1.png (708, 841.5) z 0 scale 1 opacity 255",
+                       "Foot_Mirror2.png (708, 841.5) z 0 scale 1 opacity 255 hidden",
+                       "patient (745, -110) z 0 scale 0.6 opacity 255",
+                       "mirror hole (0, 0) z 0 scale 1 opacity 255",
+                       "Foot_Mirror1.png (708, 841.5) z 0 scale 1 opacity 255",
+                       "Foot_Mirror3.png (708, 841.5) z 0 scale 1 opacity 255",
+                       "foobgblack.png (384, 512) z 0 scale 1 opacity 255",
+                       "footpanel.png (384, 103) z 0 scale 1 opacity 255",
+                       "char_Foot_Front_3.png (307, 472) z 0 scale 1 opacity 255",
+                       "char_Foot_Back_3.png (407, 575) z 0 scale 1 opacity 255 hidden",
+                       "Draw_footback.png (670, 430) z 0 scale 1 opacity 255",
+                   },
+                   "tattoo1.png (400, 500) z 1 scale 0.8 opacity 255 hidden",
+                   "tattoo.png"},
+        LayoutCase{"ear",
+                   3,
+                   1,
+                   {
+                       "earbg.png (384, 512) z 0 scale 1 opacity 255",
+                       "patient (408, -1650) z 0 scale 1.3 opacity 255",
+                   },
+                   "earring4.png (457.5, 482.5) z 1 scale 1 opacity 255 hidden",
+                   "Color_earring.png"},
+        LayoutCase{"ear_patient_2",
+                   3,
+                   2,
+                   {
+                       "earbg.png (384, 512) z 0 scale 1 opacity 255",
+                       "patient (288, -1850) z 0 scale 1.3 opacity 255",
+                   },
+                   "earring4.png (457.5, 482.5) z 1 scale 1 opacity 255 hidden",
+                   "Color_earring.png"},
+        LayoutCase{"face",
+                   5,
+                   2,
+                   {
+                       "bg.png (384, 512) z 0 scale 1 opacity 255",
+                       "Nose_chair.png (384, 432) z 0 scale 1 opacity 255",
+                       "patient (400, -700) z 0 scale 1 opacity 255",
+                   },
+                   "Teeth_clipart_1.png (537.75, 894.87) z 1 scale 1 opacity 255 hidden",
+                   "magiccamerabutton.png"},
+        LayoutCase{"face_patient_4",
+                   5,
+                   4,
+                   {
+                       "bg.png (384, 512) z 0 scale 1 opacity 255",
+                       "Nose_chair.png (384, 512) z 0 scale 1 opacity 255",
+                       "patient (370, -450) z 0 scale 1.5 opacity 255",
+                   },
+                   "Teeth_clipart_1.png (537.75, 894.87) z 1 scale 1 opacity 255 hidden",
+                   "magiccamerabutton.png"}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+struct ChooserCase {
+    const char* label;
+    int level;
+    /// The chooser of `Open_Popup` value 3, 4 or 5.
+    int popup;
+    const char* touchArea;  ///< a format with the entry number, or a fixed name
+    const char* picture;
+    float rowStep;
+    /// The selection frame at start: its offset from entry 1, or hidden.
+    float frameShift;
+    bool frameShown;
+};
+
+void PrintTo(const ChooserCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ColorViewChooserLayout : public ColorViewTest,
+                               public ::testing::WithParamInterface<ChooserCase> {};
+
+TEST_P(ColorViewChooserLayout, LaysOutNineEntriesOnAThreeByThreeGrid) {
+    const ChooserCase& c = GetParam();
+    ASSERT_NE(start(c.level), nullptr);
+    const Color_View::Chooser_Parts& parts =
+        c.popup == Color_View::kColorPopup     ? view->getColorParts()
+        : c.popup == Color_View::kStickerPopup ? view->getStickerParts()
+                                               : view->getItemParts();
+
+    EXPECT_EQ(placed(parts.Board), "Popup.png (384, 512) z 0 scale 1 opacity 255");
+    // The board is 640 x 700, the close button 80 x 80.
+    EXPECT_EQ(placed(parts.Close_Button), "Pop_close.png (690, 780) z 5 scale 1 opacity 255");
+    EXPECT_EQ(parts.Selection_Frame->getTextureName(), "Bandag_Selecte.png");
+    EXPECT_EQ(parts.Selection_Frame->isVisible(), c.frameShown);
+    if (c.frameShown) {
+        EXPECT_EQ(parts.Selection_Frame->getPosition(), Vec2(200 + c.frameShift, 665));
+    }
+
+    // Columns 45 units plus the frame's 140 apart; the third row 4.3 higher.
+    const float xs[] = {200, 385, 570};
+    const float ys[] = {665, 665 - c.rowStep, 665 - 2 * c.rowStep + 4.3f};
+    for (int i = 0; i < 9; ++i) {
+        const Vec2 place(xs[i % 3], ys[i / 3]);
+        char area[64];
+        char picture[64];
+        std::snprintf(area, sizeof area, c.touchArea, i + 1);
+        std::snprintf(picture, sizeof picture, c.picture, i + 1);
+        Sprite* touch = parts.Touch_Areas[i];
+        EXPECT_EQ(touch->getTextureName(), area) << i;
+        EXPECT_EQ(touch->getOpacity(), 0) << i;
+        EXPECT_EQ(touch->getPosition(), place) << i;
+        EXPECT_EQ(parts.Pictures[i]->getTextureName(), picture) << i;
+        EXPECT_EQ(parts.Pictures[i]->getOpacity(), 255) << i;
+        EXPECT_EQ(parts.Pictures[i]->getPosition(), place) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choosers, ColorViewChooserLayout,
+    ::testing::Values(ChooserCase{"colours", 2, Color_View::kColorPopup, "Draw_Pencle%d.png",
+                                  "Draw_Pencle%d.png", 175, 0, true},
+                      ChooserCase{"stickers", 2, Color_View::kStickerPopup, "Bandag_Selecte.png",
+                                  "Drawing_stickers_Thumb%d.png", 174, 2, true},
+                      ChooserCase{"tattoos", 1, Color_View::kItemPopup, "Draw_Pencle%d.png",
+                                  "tattoothumb%d.png", 175, 0, false},
+                      ChooserCase{"earrings", 3, Color_View::kItemPopup, "Draw_Pencle%d.png",
+                                  "earringthumb%d.png", 175, 0, false},
+                      ChooserCase{"ornaments", 5, Color_View::kItemPopup, "Draw_Pencle%d.png",
+                                  "Teeth_clipart_thumb_%d.png", 175, 0, false}),
+    [](const auto& p) { return std::string(p.param.label); });
+
 TEST_F(ColorViewTest, AnUnknownLevelBuildsNoBodyPartAndSurvivesTheButtons) {
     ASSERT_NE(start(4), nullptr);
     EXPECT_EQ(view->getVariant(), Color_View::Variant::None);
@@ -332,19 +581,68 @@ TEST_F(ColorViewTest, EachColourPaintsItsOwnTint) {
         int entry;
         Color4B colour;
     };
-    const Case cases[] = {{4, {0, 43, 218, 255}}, {9, {185, 185, 185, 255}}};
+    const Case cases[] = {
+        {4, {0, 43, 218, 255}},  {9, {185, 185, 185, 255}}, {1, {253, 0, 32, 255}},
+        {2, {254, 0, 176, 255}}, {3, {181, 43, 245, 255}},  {5, {8, 224, 16, 255}},
+        {6, {0, 205, 221, 255}}, {7, {205, 181, 2, 255}},   {8, {36, 36, 36, 255}},
+    };
     start(2);
-    float y = 600;
+    // Clear of the panel buttons, one brush height and more apart.
+    float y = 300;
     for (const Case& c : cases) {
         pickColour(c.entry);
         EXPECT_EQ(view->getColorNo(), c.entry);
         EXPECT_EQ(view->getColorParts().Selection_Frame->getPosition(),
                   view->getColorParts().Pictures[c.entry - 1]->getPosition());
         stroke(Vec2(150, y), Vec2(400, y));
-        EXPECT_TRUE(near(canvasAt(300, static_cast<int>(y)), c.colour))
+        // The white brush takes the colour exactly.
+        EXPECT_EQ(canvasAt(300, static_cast<int>(y)), c.colour)
             << c.entry << ": " << text(canvasAt(300, static_cast<int>(y)));
-        y += 100;
+        y += 70;
     }
+}
+
+TEST_F(ColorViewTest, AMoveDrawsOneBrushStampPerUnitOfItsLength) {
+    struct Case {
+        Vec2 from;
+        Vec2 to;
+        size_t stamps;
+    };
+    // k = 0, 1, ... while k is not above the distance.
+    const Case cases[] = {
+        {{300, 600}, {300, 600}, 1},      {{300, 600}, {302.5f, 600}, 3},
+        {{300, 600}, {303, 604}, 6},      {{100, 500}, {600, 500}, 501},
+        {{200, 300}, {200, 400.5f}, 101},
+    };
+    for (const bool erasing : {false, true}) {
+        start(2);
+        pickColour(1);
+        if (erasing)
+            tapAndWait(kEraserButton, 0.1f);
+        ASSERT_EQ(view->isEraserOn(), erasing);
+        for (const Case& c : cases) {
+            harness.touchDown(c.from);
+            harness.step();
+            // The stroke is drawn at once, before the frame.
+            harness.touchMove(c.to);
+            EXPECT_EQ(engine::Director::getInstance()->getRenderer()->drawnQuads(), c.stamps)
+                << erasing << " to (" << c.to.x << ", " << c.to.y << ")";
+            harness.touchUp(c.to);
+            harness.step();
+        }
+    }
+}
+
+TEST_F(ColorViewTest, TheEraserPunchesTheBrushOutAtItsOwnSize) {
+    start(2);
+    pickColour(1);
+    stroke(Vec2(100, 600), Vec2(500, 600));
+    ASSERT_TRUE(near(canvasAt(300, 621), kRed));
+    tapAndWait(kEraserButton, 0.1f);
+    stroke(Vec2(100, 600), Vec2(500, 600));
+    // The 40-unit brush unscaled clears 20 units either side, not 22.4.
+    EXPECT_EQ(canvasAt(300, 615), kClear);
+    EXPECT_TRUE(near(canvasAt(300, 621), kRed)) << text(canvasAt(300, 621));
 }
 
 TEST_F(ColorViewTest, TheEraserRemovesPaintAndStickersAndAColourPaintsAgain) {
@@ -407,6 +705,50 @@ TEST_F(ColorViewTest, ATapOnTheModeButtonStampsNothing) {
 
 // --- the choosers -----------------------------------------------------------------
 
+struct PressCase {
+    const char* label;
+    Vec2 where;
+    /// The button, found once the scene stands.
+    Sprite* (*button)(const Color_View&);
+    float pressed;
+    float rest;
+};
+
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ColorViewButtonPress : public ColorViewTest,
+                             public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(ColorViewButtonPress, TapsShrinksAndGrowsBackInTwoFifths) {
+    const PressCase& c = GetParam();
+    start(2);
+    Sprite* button = c.button(*view);
+    harness.tap(c.where);
+    EXPECT_EQ(effectsPlayed("tap.mp3").size(), 1u);
+    harness.steps(13);
+    EXPECT_NEAR(button->getScale(), c.pressed, 0.005f);
+    harness.steps(12);
+    EXPECT_FLOAT_EQ(button->getScale(), c.rest);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ColorViewButtonPress,
+    ::testing::Values(PressCase{"colour", kColourButton,
+                                [](const Color_View& v) { return v.getDrawingButton(0); }, 0.8f, 1},
+                      PressCase{"sticker", kStickerButton,
+                                [](const Color_View& v) { return v.getDrawingButton(1); }, 0.8f, 1},
+                      PressCase{"eraser", kEraserButton,
+                                [](const Color_View& v) { return v.getDrawingButton(2); }, 0.8f, 1},
+                      PressCase{"accessory", kItemButton,
+                                [](const Color_View& v) { return v.getItemButton(); }, 0.8f, 1},
+                      PressCase{"camera", kCameraButton,
+                                [](const Color_View& v) { return v.getCameraButton(); }, 0.56f,
+                                0.6f}),
+    [](const auto& p) { return std::string(p.param.label); });
+
 TEST_F(ColorViewTest, AChooserOpensFromItsButtonAndClosesWithItsCloseButton) {
     start(2);
     engine::Layer* chooser = view->getColorPopup();
@@ -428,6 +770,111 @@ TEST_F(ColorViewTest, AChooserOpensFromItsButtonAndClosesWithItsCloseButton) {
     EXPECT_EQ(view->getOpenPopup(), 0);
     EXPECT_FALSE(view->isPaintOn());
 }
+
+TEST_F(ColorViewTest, AChoiceClosesTheChooserAfterTheCover) {
+    start(2);
+    tapAndWait(kStickerButton, 0.4f);
+    engine::Layer* chooser = view->getStickerPopup();
+    Sprite* chosen = view->getStickerParts().Pictures[4];
+    harness.tap(view->getStickerParts().Touch_Areas[4]->getPosition());
+    EXPECT_EQ(view->getStickerNo(), 5);
+
+    // The picture presses for 0.2 s; the chooser waits 0.4 s.
+    harness.runFor(0.2f);
+    EXPECT_NEAR(chosen->getScale(), 0.8f, 0.02f);
+    EXPECT_EQ(chooser->getScale(), 1);
+    harness.runFor(0.3f);
+    EXPECT_GT(chooser->getScale(), 0);
+    EXPECT_LT(chooser->getScale(), 1);
+    // Gone at 0.6 s; the cover keeps dark until 0.55 s and clears by 0.75 s.
+    harness.runFor(0.15f);
+    EXPECT_EQ(chooser->getScale(), 0);
+    EXPECT_EQ(chooser->getPosition(), Vec2(0, 1024));
+    EXPECT_FLOAT_EQ(chosen->getScale(), 1);
+    EXPECT_GT(view->getDarkCover()->getOpacity(), 0);
+    EXPECT_LT(view->getDarkCover()->getOpacity(), 255);
+    harness.runFor(0.15f);
+    EXPECT_EQ(view->getDarkCover()->getOpacity(), 0);
+    EXPECT_EQ(view->getDarkCover()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ColorViewTest, TheColourChooserPressesItsChoiceForHalfTheTime) {
+    start(2);
+    tapAndWait(kColourButton, 0.4f);
+    Sprite* chosen = view->getColorParts().Pictures[2];
+    harness.tap(view->getColorParts().Touch_Areas[2]->getPosition());
+    // An action's first step comes one frame after it starts.
+    harness.steps(7);
+    EXPECT_NEAR(chosen->getScale(), 0.8f, 0.01f);
+    harness.runFor(0.1f);
+    EXPECT_FLOAT_EQ(chosen->getScale(), 1);
+    EXPECT_EQ(chosen->getNumberOfRunningActions(), 0u);
+}
+
+// A second pop-up started while one still opens or closes would stay open
+// over a cover that ends up clear, where nothing in it answers any more. The
+// panel buttons therefore wait for the cover, as the accessory button does.
+enum class InMotion { AChoiceClosing, TheColoursOpening };
+
+struct OverlapCase {
+    const char* label;
+    InMotion before;
+    Vec2 button;
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ColorViewPopUpInMotion : public ColorViewTest,
+                               public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(ColorViewPopUpInMotion, KeepsThePanelButtonsWaiting) {
+    const OverlapCase& c = GetParam();
+    start(2);
+    if (c.before == InMotion::AChoiceClosing) {
+        tapAndWait(kStickerButton, 0.4f);
+        tapAndWait(view->getStickerParts().Touch_Areas[1]->getPosition(), 0.1f);
+    } else {
+        tapAndWait(kColourButton, 0.1f);
+    }
+    const int openBefore = view->getOpenPopup();
+    harness.tap(c.button);
+    harness.runFor(1.0f);
+
+    EXPECT_EQ(view->getOpenPopup(), openBefore);
+    EXPECT_EQ(photo(), nullptr);
+    EXPECT_FALSE(view->isEraserOn());
+    // Whatever is open has the cover under it.
+    const bool covered = view->getDarkCover()->getOpacity() == 255;
+    for (engine::Layer* layer : {view->getColorPopup(), view->getStickerPopup(),
+                                 view->getItemPopup(), view->getPhotoLayer()}) {
+        if (layer->getScale() != 0) {
+            EXPECT_TRUE(covered);
+        }
+    }
+
+    // Once the cover has settled the buttons answer again.
+    if (c.before == InMotion::AChoiceClosing) {
+        tapAndWait(c.button, 0.4f);
+        EXPECT_EQ(view->getDarkCover()->getOpacity(), 255);
+    } else {
+        EXPECT_EQ(view->getColorPopup()->getScale(), 1);
+        tapAndWait(view->getColorParts().Touch_Areas[5]->getPosition(), 0.8f);
+        EXPECT_EQ(view->getColorNo(), 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColorViewPopUpInMotion,
+                         ::testing::Values(OverlapCase{"colour_button_while_a_choice_closes",
+                                                       InMotion::AChoiceClosing, kColourButton},
+                                           OverlapCase{"camera_while_a_choice_closes",
+                                                       InMotion::AChoiceClosing, kCameraButton},
+                                           OverlapCase{"sticker_button_while_the_colours_open",
+                                                       InMotion::TheColoursOpening, kStickerButton},
+                                           OverlapCase{"eraser_while_the_colours_open",
+                                                       InMotion::TheColoursOpening, kEraserButton}),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(ColorViewTest, AChoiceCountsOnlyOnceTheChooserHasOpened) {
     start(2);
@@ -470,9 +917,10 @@ struct OrnamentCase {
     Vec2 place;
 };
 
-class FaceOrnament : public ColorViewTest, public ::testing::WithParamInterface<OrnamentCase> {};
+class ColorViewFaceOrnament : public ColorViewTest,
+                              public ::testing::WithParamInterface<OrnamentCase> {};
 
-TEST_P(FaceOrnament, ShowsAtOnceWhereItsKindBelongs) {
+TEST_P(ColorViewFaceOrnament, ShowsAtOnceWhereItsKindBelongs) {
     start(5, 1);
     const int entry = GetParam().entry;
     pickItem(entry);
@@ -487,7 +935,7 @@ TEST_P(FaceOrnament, ShowsAtOnceWhereItsKindBelongs) {
 }
 
 // Both sides of each boundary between the two kinds.
-INSTANTIATE_TEST_SUITE_P(Entries, FaceOrnament,
+INSTANTIATE_TEST_SUITE_P(Entries, ColorViewFaceOrnament,
                          ::testing::Values(OrnamentCase{3, {363.5f, 918.5f}},
                                            OrnamentCase{4, {390.5f, 928.5f}},
                                            OrnamentCase{6, {390.5f, 928.5f}},
@@ -555,9 +1003,9 @@ struct FlipCase {
     Vec2 sideOneItem;
 };
 
-class SideFlip : public ColorViewTest, public ::testing::WithParamInterface<FlipCase> {};
+class ColorViewSideFlip : public ColorViewTest, public ::testing::WithParamInterface<FlipCase> {};
 
-TEST_P(SideFlip, ClearsThePaintingAndHidesTheTattooForGood) {
+TEST_P(ColorViewSideFlip, ClearsThePaintingAndHidesTheTattooForGood) {
     const FlipCase& c = GetParam();
     start(c.level, 2);
     pickItem(5);
@@ -598,7 +1046,7 @@ TEST_P(SideFlip, ClearsThePaintingAndHidesTheTattooForGood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Variants, SideFlip,
+    Variants, ColorViewSideFlip,
     ::testing::Values(
         FlipCase{"hand", 2, "handfront.png", {400, 500}, "handback.png", {270, 500}},
         FlipCase{"foot", 1, "Draw_footfront.png", {320, 555}, "Draw_footback.png", {400, 500}}),
@@ -622,6 +1070,12 @@ TEST_F(ColorViewTest, ThePhotoLeavesOutTheButtonsAndTheSettingsPanel) {
     EXPECT_EQ(view->getDarkCover()->getOpacity(), 255);
     EXPECT_TRUE(photo()->isFlippedY());
     EXPECT_FLOAT_EQ(photo()->getScale(), 0.8f);
+    EXPECT_EQ(photo()->getPosition(), Vec2(384, 512));
+    EXPECT_EQ(photo()->getTextureRect(), engine::Rect(60, 80, 670, 950));
+    EXPECT_EQ(photo()->getTexture()->getPixelsWide(), 768);
+    EXPECT_EQ(photo()->getTexture()->getPixelsHigh(), 1024);
+    // Under the frame.
+    EXPECT_EQ(photo()->getLocalZOrder(), 0);
     // The buttons were only hidden for the shot.
     EXPECT_TRUE(view->getCameraButton()->isVisible());
     EXPECT_TRUE(view->getSettingPanel()->isVisible());
@@ -731,6 +1185,38 @@ TEST_F(ColorViewTest, WhileThePhotoIsOpenOnlyItsButtonsAnswer) {
 }
 
 // --- leaving ----------------------------------------------------------------------
+
+TEST_F(ColorViewTest, TheBackKeySilencesTheSceneTapsAndFadesViaWhite) {
+    start(2);
+    const unsigned loop = audio->playEffect("Camera Flashing.mp3", true, 1, 0, 1);
+    harness.keyBack();
+    EXPECT_FALSE(audio->isEffectPlaying(loop));
+    EXPECT_EQ(playingCount("tap.mp3"), 1);
+    harness.step();
+    auto* fade = dynamic_cast<engine::TransitionFade*>(harness.runningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.4f);
+    // Half way the screen is white.
+    harness.steps(12);
+    EXPECT_GT(fade->getFadeOpacity(), 240);
+    const Color4B middle =
+        engine::Director::getInstance()->getRenderer()->getFrameTarget()->pixelAt(384, 512);
+    EXPECT_TRUE(near(middle, Color4B{255, 255, 255, 255}, 15)) << text(middle);
+    harness.runFor(0.5f);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+}
+
+TEST_F(ColorViewTest, APhotoSavedJustBeforeTheBackKeyStillReachesTheGallery) {
+    start(2);
+    tapAndWait(kCameraButton, 0.4f);
+    harness.tap(view->getSaveButton()->getPosition());
+    harness.keyBack();
+    harness.runFor(0.5f);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+    EXPECT_EQ(hostRequests("SaveImageToAlbum"), 1);
+    Picture saved;
+    EXPECT_TRUE(decodeFile(savedPath(), saved));
+}
 
 TEST_F(ColorViewTest, TheBackKeyLeavesForClinicSelection) {
     start(3, 2);
