@@ -97,19 +97,6 @@ constexpr std::array<Vec2, 4> kEarLobes{{
     {427, 537.5f},
 }};
 
-std::string numbered(const char* format, int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, number);
-    return name;
-}
-
-Sprite* addSprite(Node* parent, const std::string& picture, const Vec2& position, int z = 0) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 /// The close button of a board or frame: beside its top-right corner.
 Vec2 closeButtonPlace(const Sprite* board, const Sprite* button) {
     const Size b = board->getContentSize();
@@ -243,9 +230,9 @@ void Color_View::addHandOrFoot() {
     const bool foot = Scene_Variant == Variant::Foot;
     const Vec2 mirrorPlace(708, 841.5f);
 
-    Sprite* background = addSprite(this, "footbg.png", kCentre);
-    Mirror = addSprite(this, "Foot_Mirror1.png", mirrorPlace);
-    Sprite* mirrorShape = addSprite(this, "Foot_Mirror2.png", mirrorPlace);
+    Sprite* background = mHelper::addSprite(this, "footbg.png", kCentre);
+    Mirror = mHelper::addSprite(this, "Foot_Mirror1.png", mirrorPlace);
+    Sprite* mirrorShape = mHelper::addSprite(this, "Foot_Mirror2.png", mirrorPlace);
     Char_Skeleton = Body_Patient::create(this, Patient_Scene::Color_Foot_Hand, Selected_Charater);
 
     // A copy of the background with the mirror's shape cut out, laid over the
@@ -256,41 +243,45 @@ void Color_View::addHandOrFoot() {
     Mirror_Hole->mask();
     mirrorShape->setVisible(false);
 
-    Mirror_Frame = addSprite(this, "Foot_Mirror1.png", mirrorPlace);
-    Mirror_Glass = addSprite(this, "Foot_Mirror3.png", mirrorPlace);
-    addSprite(this, "foobgblack.png", kCentre);
-    addSprite(this, "footpanel.png", Vec2(384, 103));
+    Mirror_Frame = mHelper::addSprite(this, "Foot_Mirror1.png", mirrorPlace);
+    Mirror_Glass = mHelper::addSprite(this, "Foot_Mirror3.png", mirrorPlace);
+    mHelper::addSprite(this, "foobgblack.png", kCentre);
+    mHelper::addSprite(this, "footpanel.png", Vec2(384, 103));
 
-    Side_One = addSprite(
-        this, numbered(foot ? "char_Foot_Front_%d.png" : "BackHand%d.png", Selected_Charater),
+    Side_One = mHelper::addSprite(
+        this,
+        mHelper::numbered(foot ? "char_Foot_Front_%d.png" : "BackHand%d.png", Selected_Charater),
         Vec2(307, 472));
-    Side_Two = addSprite(
-        this, numbered(foot ? "char_Foot_Back_%d.png" : "Frontcha%d.png", Selected_Charater),
+    Side_Two = mHelper::addSprite(
+        this,
+        mHelper::numbered(foot ? "char_Foot_Back_%d.png" : "Frontcha%d.png", Selected_Charater),
         foot ? Vec2(407, 575) : Vec2(407, 445));
     Side_Two->setVisible(false);
 
-    Item_Sprite = addSprite(this, "tattoo1.png", foot ? Vec2(400, 500) : Vec2(270, 500), 1);
+    Item_Sprite =
+        mHelper::addSprite(this, "tattoo1.png", foot ? Vec2(400, 500) : Vec2(270, 500), 1);
     Item_Sprite->setScale(kItemScale);
     Item_Sprite->setVisible(false);
 
-    Mode_Button = addSprite(this, foot ? "Draw_footback.png" : "handback.png", Vec2(670, 430));
+    Mode_Button =
+        mHelper::addSprite(this, foot ? "Draw_footback.png" : "handback.png", Vec2(670, 430));
 }
 
 void Color_View::addEar() {
-    addSprite(this, "earbg.png", kCentre);
+    mHelper::addSprite(this, "earbg.png", kCentre);
     Char_Skeleton = Body_Patient::create(this, Patient_Scene::Color_Ear, Selected_Charater);
 
     const size_t patient = static_cast<size_t>(std::clamp(Selected_Charater, 1, 4) - 1);
-    Item_Sprite = addSprite(this, "earring4.png", kEarLobes[patient], 1);
+    Item_Sprite = mHelper::addSprite(this, "earring4.png", kEarLobes[patient], 1);
     Item_Sprite->setVisible(false);
 }
 
 void Color_View::addFace() {
-    addSprite(this, "bg.png", kCentre);
-    addSprite(this, "Nose_chair.png", Selected_Charater == 4 ? kCentre : Vec2(384, 432));
+    mHelper::addSprite(this, "bg.png", kCentre);
+    mHelper::addSprite(this, "Nose_chair.png", Selected_Charater == 4 ? kCentre : Vec2(384, 432));
     Char_Skeleton = Body_Patient::create(this, Patient_Scene::Color_Face, Selected_Charater);
 
-    Item_Sprite = addSprite(this, "Teeth_clipart_1.png", Vec2(537.75f, 894.87f), 1);
+    Item_Sprite = mHelper::addSprite(this, "Teeth_clipart_1.png", Vec2(537.75f, 894.87f), 1);
     Item_Sprite->setVisible(false);
 }
 
@@ -301,24 +292,27 @@ void Color_View::addCommonNodes() {
     Tool_Panel = Layer::create();
     Tool_Panel->setPosition(0, 0);
     addChild(Tool_Panel, 0);
-    addSprite(Tool_Panel, "Com_Panel.png", Vec2(384, 15));
+    mHelper::addSprite(Tool_Panel, "Com_Panel.png", Vec2(384, 15));
 
-    Camera_Button = addSprite(this, "Btn_Camara.png", Vec2(700, 960));
+    Camera_Button = mHelper::addSprite(this, "Btn_Camara.png", Vec2(700, 960));
     Camera_Button->setScale(0.6f);
 
-    Item_Button = addSprite(Tool_Panel, accessoryOf(Scene_Variant).button, Vec2(670, 170));
-    Drawing_Buttons[0] = addSprite(Tool_Panel, "Drawing_Pencilcolorbutton.png", Vec2(100, 170));
-    Drawing_Buttons[1] = addSprite(Tool_Panel, "Drawing_Stickers button.png", Vec2(295, 170));
-    Drawing_Buttons[2] = addSprite(Tool_Panel, "Drawing_Earaser button.png", Vec2(490, 170));
+    Item_Button = mHelper::addSprite(Tool_Panel, accessoryOf(Scene_Variant).button, Vec2(670, 170));
+    Drawing_Buttons[0] =
+        mHelper::addSprite(Tool_Panel, "Drawing_Pencilcolorbutton.png", Vec2(100, 170));
+    Drawing_Buttons[1] =
+        mHelper::addSprite(Tool_Panel, "Drawing_Stickers button.png", Vec2(295, 170));
+    Drawing_Buttons[2] =
+        mHelper::addSprite(Tool_Panel, "Drawing_Earaser button.png", Vec2(490, 170));
 
-    Dark_Cover = addSprite(this, "Black_Image.png", kCentre, 4);
+    Dark_Cover = mHelper::addSprite(this, "Black_Image.png", kCentre, 4);
     Dark_Cover->setOpacity(0);
 
     Photo_Layer = Layer::create();
     Photo_Layer->setPosition(0, 0);
     Photo_Layer->setScale(0);
     addChild(Photo_Layer, 5);
-    Photo_Frame = addSprite(Photo_Layer, "Camara_Frame.png", kCentre, 5);
+    Photo_Frame = mHelper::addSprite(Photo_Layer, "Camara_Frame.png", kCentre, 5);
     Save_Button = Sprite::create("Save_Photos.png");
     Save_Button->setPosition(
         (Photo_Frame->getContentSize().width + Save_Button->getContentSize().width) / 2, 145);
@@ -340,11 +334,11 @@ Layer* Color_View::addChooser(Chooser_Parts& parts, int popup) {
     layer->setScale(0);
     addChild(layer, 5);
 
-    parts.Board = addSprite(layer, "Popup.png", kCentre);
+    parts.Board = mHelper::addSprite(layer, "Popup.png", kCentre);
     parts.Close_Button = Sprite::create("Pop_close.png");
     parts.Close_Button->setPosition(closeButtonPlace(parts.Board, parts.Close_Button));
     layer->addChild(parts.Close_Button, 5);
-    parts.Selection_Frame = addSprite(layer, "Bandag_Selecte.png", kFirstEntry);
+    parts.Selection_Frame = mHelper::addSprite(layer, "Bandag_Selecte.png", kFirstEntry);
 
     const float column = kEntryGap + parts.Selection_Frame->getContentSize().width;
     const float rowStep = popup == kStickerPopup ? kStickerRowStep : kRowStep;
@@ -356,17 +350,17 @@ Layer* Color_View::addChooser(Chooser_Parts& parts, int popup) {
             place.y += kThirdRowRaise;
 
         const int number = i + 1;
-        std::string area = numbered("Draw_Pencle%d.png", number);
+        std::string area = mHelper::numbered("Draw_Pencle%d.png", number);
         std::string picture = area;
         if (popup == kStickerPopup) {
             area = "Bandag_Selecte.png";
-            picture = numbered("Drawing_stickers_Thumb%d.png", number);
+            picture = mHelper::numbered("Drawing_stickers_Thumb%d.png", number);
         } else if (popup == kItemPopup) {
-            picture = numbered(accessoryOf(Scene_Variant).thumbnail, number);
+            picture = mHelper::numbered(accessoryOf(Scene_Variant).thumbnail, number);
         }
-        parts.Touch_Areas[i] = addSprite(layer, area, place);
+        parts.Touch_Areas[i] = mHelper::addSprite(layer, area, place);
         parts.Touch_Areas[i]->setOpacity(0);
-        parts.Pictures[i] = addSprite(layer, picture, place);
+        parts.Pictures[i] = mHelper::addSprite(layer, picture, place);
     }
 
     switch (popup) {
@@ -612,7 +606,7 @@ void Color_View::choose(int popup, int entry) {
             parts.Selection_Frame->setPosition(chosen->getPosition());
             parts.Selection_Frame->setVisible(true);
             if (Scene_Variant != Variant::None) {
-                Item_Sprite->setTexture(numbered(accessoryOf(Scene_Variant).worn, entry));
+                Item_Sprite->setTexture(mHelper::numbered(accessoryOf(Scene_Variant).worn, entry));
                 Item_Sprite->setVisible(true);
             }
             if (Scene_Variant == Variant::Face) {
@@ -653,7 +647,7 @@ void Color_View::stampSticker() {
     if (Mode_Button && hits(Mode_Button))
         return;
 
-    Sprite* sticker = Sprite::create(numbered("Drawing_stickers_Use_%d.png", Sticker_No));
+    Sprite* sticker = Sprite::create(mHelper::numbered("Drawing_stickers_Use_%d.png", Sticker_No));
     sticker->setPosition(TouchPoint);
     Canvas->begin();
     sticker->visit();

@@ -192,21 +192,8 @@ const Vec2 kZoomPlace(384, 592);
 constexpr std::array<float, 3> kDesignColumns{205.5f, 385.5f, 565.5f};
 constexpr std::array<float, 3> kDesignRows{695, 515, 335};
 
-std::string numbered(const char* format, int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, number);
-    return name;
-}
-
-Sprite* addSprite(Node* parent, const std::string& picture, const Vec2& position, int z = 0) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 Sprite* addHidden(Node* parent, const std::string& picture, const Vec2& position, int z = 0) {
-    Sprite* sprite = addSprite(parent, picture, position, z);
+    Sprite* sprite = mHelper::addSprite(parent, picture, position, z);
     sprite->setVisible(false);
     return sprite;
 }
@@ -219,14 +206,14 @@ template <size_t N, class Picture>
 void addRow(std::array<Sprite*, N>& row, Node* parent, Picture picture,
             const std::array<Vec2, N>& places, int z = 0, Shown shown = Shown::Yes) {
     for (size_t i = 0; i < N; ++i) {
-        row[i] = addSprite(parent, picture(static_cast<int>(i) + 1), places[i], z);
+        row[i] = mHelper::addSprite(parent, picture(static_cast<int>(i) + 1), places[i], z);
         row[i]->setVisible(shown == Shown::Yes);
     }
 }
 
 /// The pictures "format" with 1, 2, 3 ...
 auto numberedFrom(const char* format) {
-    return [format](int number) { return numbered(format, number); };
+    return [format](int number) { return mHelper::numbered(format, number); };
 }
 
 /// The same picture for every place.
@@ -246,7 +233,7 @@ void addRings(std::array<ParticleSystem*, N>& rings, Node* parent,
 Animate* framesOf(const char* format, int count, float perFrame) {
     std::vector<std::string> frames;
     for (int i = 1; i <= count; ++i)
-        frames.push_back(numbered(format, i));
+        frames.push_back(mHelper::numbered(format, i));
     return Animate::create(Animation::create(frames, perFrame));
 }
 
@@ -277,18 +264,20 @@ bool Hand_Viwe::init() {
     Setting_Layer = Setting_panel::create();
     addChild(Setting_Layer, 20);
 
-    Hand_Bg = addSprite(this, "handbg.png", Vec2(384, 512));
+    Hand_Bg = mHelper::addSprite(this, "handbg.png", Vec2(384, 512));
 
-    Next_Button = addSprite(this, "View_Next.png", Vec2(725, 979.73f), 10);
+    Next_Button = mHelper::addSprite(this, "View_Next.png", Vec2(725, 979.73f), 10);
     Next_Button->setScale(0.8f);
     Next_Button->setOpacity(kDone);
 
     Char_Skeleton = Body_Patient::create(this, Patient_Scene::Hand, Selected_Charater);
 
-    Back_Hand = addSprite(this, numbered("BackHand%d.png", Selected_Charater), kBackHandPlace);
-    Front_Hand = addSprite(this, numbered("Frontcha%d.png", Selected_Charater), kBackHandPlace);
+    Back_Hand = mHelper::addSprite(this, mHelper::numbered("BackHand%d.png", Selected_Charater),
+                                   kBackHandPlace);
+    Front_Hand = mHelper::addSprite(this, mHelper::numbered("Frontcha%d.png", Selected_Charater),
+                                    kBackHandPlace);
     Front_Hand->setScale(0);
-    Hint_Bubble = addSprite(this, "handhint3.png", Vec2(90, 950), 20);
+    Hint_Bubble = mHelper::addSprite(this, "handhint3.png", Vec2(90, 950), 20);
     Hint_Bubble->setAnchorPoint(Vec2(0.5f, 1));
     Hint_Bubble->setScale(1, 0);
 
@@ -312,13 +301,13 @@ bool Hand_Viwe::init() {
 }
 
 void Hand_Viwe::addTargets() {
-    Big_Dirt = addSprite(this, "laser1injury.png", Vec2(362.5f, 488));
+    Big_Dirt = mHelper::addSprite(this, "laser1injury.png", Vec2(362.5f, 488));
 
     Steam_Smoke = addHidden(this, "laser2smoke1.png", Vec2(399, 472), 4);
     Steam_Smoke->setAnchorPoint(Vec2(0.5f, 0));
     Steam_Smoke->runAction(RepeatForever::create(framesOf("laser2smoke%d.png", 7, 0.12f)));
 
-    Mask_Dirt = addSprite(this, "mask1injury.png", Vec2(395.5f, 528.5f));
+    Mask_Dirt = mHelper::addSprite(this, "mask1injury.png", Vec2(395.5f, 528.5f));
 
     addRow(Nails, this, numberedFrom("%dcut.png"), kNailPlaces, 4);
     addRings(Nail_Rings, this, kNailRingPlaces, 5);
@@ -339,7 +328,8 @@ void Hand_Viwe::addTargets() {
     addRow(Gel_Marks, this, numberedFrom("toolinjury%d.png"), kGelMarkPlaces);
     // Each pimple is one of two pictures, drawn once.
     addRow(
-        Pimples, this, [](int) { return numbered("pimple%d.png", engine::random().nextInt(1, 2)); },
+        Pimples, this,
+        [](int) { return mHelper::numbered("pimple%d.png", engine::random().nextInt(1, 2)); },
         kPimplePlaces, 2);
     addRow(Scissor_Marks, this, allOf("scissorinjury.png"), kScissorPlaces, 2);
     for (Sprite* mark : Scissor_Marks)
@@ -369,14 +359,14 @@ void Hand_Viwe::addToolPanel() {
     Tool_Panel = Layer::create();
     Tool_Panel->setPosition(0, 15);
     addChild(Tool_Panel, 5);
-    addSprite(Tool_Panel, "Com_Panel.png", Vec2(384, 0));
+    mHelper::addSprite(Tool_Panel, "Com_Panel.png", Vec2(384, 0));
 
     for (const auto& step : kStepRows) {
         for (const Step_Row_Tool& entry : step) {
             if (entry.palm)
                 continue;
-            Panel_Tools[entry.tool] =
-                addSprite(Tool_Panel, numbered("Clean_Tool_%d.png", entry.tool), entry.start);
+            Panel_Tools[entry.tool] = mHelper::addSprite(
+                Tool_Panel, mHelper::numbered("Clean_Tool_%d.png", entry.tool), entry.start);
         }
     }
     for (int tool : {10, 12, 13})
@@ -384,8 +374,8 @@ void Hand_Viwe::addToolPanel() {
 
     for (int tool = 1; tool <= kBackTools; ++tool) {
         const Back_Tool_Row& row = kBackToolRows[tool];
-        Drag_Tools[tool] =
-            addSprite(this, numbered("Clean_Use_%d.png", tool), kOffScreen, row.dragZ);
+        Drag_Tools[tool] = mHelper::addSprite(this, mHelper::numbered("Clean_Use_%d.png", tool),
+                                              kOffScreen, row.dragZ);
         Drag_Tools[tool]->setAnchorPoint(row.anchor);
         Drag_Tools[tool]->setRotation(row.rotation);
     }
@@ -394,12 +384,13 @@ void Hand_Viwe::addToolPanel() {
         for (const Step_Row_Tool& entry : step) {
             if (!entry.palm)
                 continue;
-            Front_Panel_Tools[entry.tool] =
-                addSprite(Tool_Panel, numbered("Clean_Tool_F_%d.png", entry.tool), entry.start);
+            Front_Panel_Tools[entry.tool] = mHelper::addSprite(
+                Tool_Panel, mHelper::numbered("Clean_Tool_F_%d.png", entry.tool), entry.start);
         }
     }
     for (int tool = 1; tool <= kPalmTools; ++tool) {
-        Front_Drag_Tools[tool] = addSprite(this, kPalmToolRows[tool].dragImage, kOffScreen, 10);
+        Front_Drag_Tools[tool] =
+            mHelper::addSprite(this, kPalmToolRows[tool].dragImage, kOffScreen, 10);
     }
 
     Sprite* icePack = Front_Drag_Tools[1];
@@ -410,69 +401,71 @@ void Hand_Viwe::addToolPanel() {
     icePack->addChild(Ice_Smoke, -1);
 
     for (Sprite*& drop : Drops) {
-        drop = addSprite(this, "t9drop.png", kOffScreen, 50);
+        drop = mHelper::addSprite(this, "t9drop.png", kOffScreen, 50);
         drop->setScale(0);
     }
 }
 
 void Hand_Viwe::addDragImageParts() {
     Sprite* laser = Drag_Tools[1];
-    Sprite* beam =
-        addSprite(laser, "laser1ani1.png", Vec2(laser->getContentSize().width / 2, 293), -1);
+    Sprite* beam = mHelper::addSprite(laser, "laser1ani1.png",
+                                      Vec2(laser->getContentSize().width / 2, 293), -1);
     beam->runAction(RepeatForever::create(
         framesOf({"laser1ani1.png", "laser1ani2.png", "laser1ani3.png"}, 0.2f)));
 
-    Sprite* steam = addSprite(Drag_Tools[3], "Eye_laser2ani1.png", Vec2(190, 290), -1);
+    Sprite* steam = mHelper::addSprite(Drag_Tools[3], "Eye_laser2ani1.png", Vec2(190, 290), -1);
     steam->runAction(RepeatForever::create(framesOf("Eye_laser2ani%d.png", 10, 0.2f)));
 
-    Gel_Squeeze = addSprite(Drag_Tools[8], "tool8jel.png", Vec2(173, 190), -1);
+    Gel_Squeeze = mHelper::addSprite(Drag_Tools[8], "tool8jel.png", Vec2(173, 190), -1);
     Gel_Squeeze->setAnchorPoint(Vec2(0, 0.5f));
 
     Held_Bug = addHidden(Drag_Tools[12], "Skin_Bug.png", Vec2(25, 365), -1);
 
     Sprite* maskTool = Panel_Tools[5];
-    Mask_Brush_Overlay =
-        addSprite(maskTool, "mask1thumbbrush.png", Vec2(0, maskTool->getContentSize().height / 2));
+    Mask_Brush_Overlay = mHelper::addSprite(maskTool, "mask1thumbbrush.png",
+                                            Vec2(0, maskTool->getContentSize().height / 2));
     Sprite* yellowTool = Panel_Tools[13];
-    Yellow_Overlay = addSprite(yellowTool, "Clean_Tool_13_1.png",
-                               Vec2(20, yellowTool->getContentSize().height / 2));
+    Yellow_Overlay = mHelper::addSprite(yellowTool, "Clean_Tool_13_1.png",
+                                        Vec2(20, yellowTool->getContentSize().height / 2));
     Yellow_Overlay->setOpacity(kDone);
 }
 
 void Hand_Viwe::addMasksAndJar() {
     Brush_Tip = addHidden(this, "Brush_1.png", Vec2(), 100);
 
-    Pink_Mask = addSprite(this, "Pink_Mask_2.png", Vec2(382, 533.9f));
+    Pink_Mask = mHelper::addSprite(this, "Pink_Mask_2.png", Vec2(382, 533.9f));
     Pink_Mask->setOpacity(0);
-    Yellow_Mask = addSprite(this, "Yellow_Mask.png", Vec2(381, 533.5f));
+    Yellow_Mask = mHelper::addSprite(this, "Yellow_Mask.png", Vec2(381, 533.5f));
     Yellow_Mask->setOpacity(0);
 
-    Bug_Jar = addSprite(this, "Clean_Use_12_1.png", kJarHome);
+    Bug_Jar = mHelper::addSprite(this, "Clean_Use_12_1.png", kJarHome);
     Jar_Bugs[0] = addHidden(Bug_Jar, "Skin_Bug.png", Vec2(60, 70));
     Jar_Bugs[1] = addHidden(Bug_Jar, "Skin_Bug.png", Vec2(70, 40));
 }
 
 void Hand_Viwe::addGlassPopup() {
-    Dark_Cover = addSprite(this, "bg_black.png", Vec2(384, 512), 5);
+    Dark_Cover = mHelper::addSprite(this, "bg_black.png", Vec2(384, 512), 5);
     Dark_Cover->setOpacity(0);
 
     Glass_Popup = Layer::create();
     Glass_Popup->setScale(0);
     addChild(Glass_Popup, 15);
 
-    addSprite(Glass_Popup, "Com_Panel.png", Vec2(384, 10));
-    Gel_Thumb = addSprite(Glass_Popup, "jelthumb.png", Vec2(190, 145));
-    Gel_Thumb_Brush = addSprite(Gel_Thumb, "jelthumbbrush.png", Vec2(60, 110));
-    Ice_Thumb = addSprite(Glass_Popup, "icethumb.png", Vec2(610, 135));
-    Close_Button = addSprite(Glass_Popup, "View_Next.png", Vec2(43, 979.73f), 10);
+    mHelper::addSprite(Glass_Popup, "Com_Panel.png", Vec2(384, 10));
+    Gel_Thumb = mHelper::addSprite(Glass_Popup, "jelthumb.png", Vec2(190, 145));
+    Gel_Thumb_Brush = mHelper::addSprite(Gel_Thumb, "jelthumbbrush.png", Vec2(60, 110));
+    Ice_Thumb = mHelper::addSprite(Glass_Popup, "icethumb.png", Vec2(610, 135));
+    Close_Button = mHelper::addSprite(Glass_Popup, "View_Next.png", Vec2(43, 979.73f), 10);
     Close_Button->setScale(0.8f);
     Close_Button->setFlippedX(true);
     Popup_Tip = addHidden(Glass_Popup, "Brush_1.png", Vec2(640, 135), 30);
-    addSprite(Glass_Popup, numbered("Pop_Hand_%d.png", Selected_Charater), kZoomPlace);
+    mHelper::addSprite(Glass_Popup, mHelper::numbered("Pop_Hand_%d.png", Selected_Charater),
+                       kZoomPlace);
 
     for (size_t i = 0; i < Germs.size(); ++i) {
-        Sprite* germ = addSprite(Glass_Popup, numbered("Pop_germs%d.png", static_cast<int>(i) + 1),
-                                 kGermPlaces[i], 1);
+        Sprite* germ = mHelper::addSprite(
+            Glass_Popup, mHelper::numbered("Pop_germs%d.png", static_cast<int>(i) + 1),
+            kGermPlaces[i], 1);
         germ->setAnchorPoint(Vec2(0.5f, 0.1f));
         // Each germ keeps its own rhythm, drawn once.
         const float firstWait = 0.2f + 0.5f * engine::random().nextFloat();
@@ -484,13 +477,13 @@ void Hand_Viwe::addGlassPopup() {
         Germs[i] = germ;
     }
     addRings(Germ_Rings, Glass_Popup, kGermPlaces, 4);
-    Zoomed_Dirt = addSprite(Glass_Popup, "la-ser1injury.png", kZoomPlace);
-    addSprite(Glass_Popup, "Pop_Glass.png", kZoomPlace);
+    Zoomed_Dirt = mHelper::addSprite(Glass_Popup, "la-ser1injury.png", kZoomPlace);
+    mHelper::addSprite(Glass_Popup, "Pop_Glass.png", kZoomPlace);
     Zoomed_Dirt_Ring = RingHints::createRing(Glass_Popup, kZoomPlace, 0);
 
-    Gel_Brush = addSprite(this, "jelbrushuse.png", Vec2(-400, -600), 20);
+    Gel_Brush = mHelper::addSprite(this, "jelbrushuse.png", Vec2(-400, -600), 20);
     Gel_Brush->setAnchorPoint(Vec2(0.2f, 0.8f));
-    Ice_Cube = addSprite(this, "iceuuse.png", Vec2(-400, -600), 20);
+    Ice_Cube = mHelper::addSprite(this, "iceuuse.png", Vec2(-400, -600), 20);
     Hand_Hint = addHidden(this, "Inidication_hand.png", kHandHintStart, 18);
 }
 
@@ -500,12 +493,12 @@ void Hand_Viwe::addBandageChooser() {
     Bandage_Chooser->setScale(0);
     addChild(Bandage_Chooser, 10);
 
-    addSprite(Bandage_Chooser, "Clean_Use_f_2.png", Vec2(384, 542));
+    mHelper::addSprite(Bandage_Chooser, "Clean_Use_f_2.png", Vec2(384, 542));
     Chooser_Frame = addHidden(Bandage_Chooser, "Bandag_Selecte.png", Vec2(200, 665));
     for (size_t i = 0; i < Bandage_Designs.size(); ++i) {
         const Vec2 place(kDesignColumns[i % 3], kDesignRows[i / 3]);
-        Bandage_Designs[i] =
-            addSprite(Bandage_Chooser, numbered("t17thumb%d.png", static_cast<int>(i) + 1), place);
+        Bandage_Designs[i] = mHelper::addSprite(
+            Bandage_Chooser, mHelper::numbered("t17thumb%d.png", static_cast<int>(i) + 1), place);
     }
     addRow(Placed_Bandages, this, allOf("t17use9.png"), kPlacedBandagePlaces, 0, Shown::No);
     for (size_t i = 0; i < Placed_Bandages.size(); ++i)
@@ -663,7 +656,7 @@ void Hand_Viwe::pickBackTool(int tool) {
     GameSound::playEffect(kPickSound);
     Sprite* thumb = Panel_Tools[tool];
     thumb->setScale(0);
-    SetHint(numbered("handhint%d.png", kBackToolRows[tool].hint), Hint_Style::Rocking);
+    SetHint(mHelper::numbered("handhint%d.png", kBackToolRows[tool].hint), Hint_Style::Rocking);
 
     Sprite* drag = Drag_Tools[tool];
     drag->setPosition(TouchPoint);
@@ -702,7 +695,7 @@ void Hand_Viwe::pickBackTool(int tool) {
 
 void Hand_Viwe::pickPalmTool(int tool) {
     GameSound::playEffect(kPickSound);
-    SetHint(numbered("handhint%d.png", kPalmToolRows[tool].hint), Hint_Style::Plain);
+    SetHint(mHelper::numbered("handhint%d.png", kPalmToolRows[tool].hint), Hint_Style::Plain);
     Front_Tool = tool;
     Front_Panel_Tools[tool]->setScale(0);
     Sprite* drag = Front_Drag_Tools[tool];
@@ -1373,7 +1366,7 @@ void Hand_Viwe::chooseBandage() {
         GameSound::playTap();
         Chooser_Frame->setPosition(design->getPosition());
         Front_Panel_Tools[2]->setScale(1);
-        placed->setTexture(numbered("t17use%d.png", static_cast<int>(i) + 1));
+        placed->setTexture(mHelper::numbered("t17use%d.png", static_cast<int>(i) + 1));
         placed->setVisible(true);
         Bandage_Chooser->runAction(
             Sequence::create(ScaleTo::create(0.3f, 0), Place::create(Vec2(0, 5000))));

@@ -1,5 +1,9 @@
 #include "core/mHelper.h"
 
+#include <cstdio>
+
+#include "engine/scene/Sprite.h"
+
 #include "core/GameApp.h"
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -60,4 +64,18 @@ void mHelper::SetOpacityItem(SkeletonAnimation* skeleton, const std::string& slo
 float mHelper::GetItemOpacity(SkeletonAnimation* skeleton, const std::string& slotName) {
     const engine::Slot* slot = skeleton->findSlot(slotName);
     return slot ? slot->getColor().a : 0.0f;
+}
+
+engine::Sprite* mHelper::addSprite(engine::Node* parent, const std::string& picture,
+                                   const engine::Vec2& position, int z) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+std::string mHelper::numbered(const char* format, int number) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, number);
+    return name;
 }

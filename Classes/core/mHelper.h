@@ -4,16 +4,26 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Types.h"
 
 namespace engine {
+class Node;
 class SkeletonAnimation;
-}
+class Sprite;
+}  // namespace engine
 
 /// Shared helpers of the scenes: requests to the host and the skeleton
 /// functions. Static functions only.
 class mHelper {
 public:
     mHelper() = delete;
+
+    // --- building scenes ----------------------------------------------------
+    /// A sprite of `picture` at `position`, added to `parent` at z order `z`.
+    static engine::Sprite* addSprite(engine::Node* parent, const std::string& picture,
+                                     const engine::Vec2& position, int z = 0);
+    /// A picture name from a printf format with one number ("Germ_%d.png", 3).
+    static std::string numbered(const char* format, int number);
 
     // --- host requests (fire and forget) -----------------------------------
     /// A full-screen advertisement; the game goes on at once.

@@ -25,17 +25,11 @@ constexpr float kCardRightX = 1400;
 constexpr uint8_t kUsable = 255;
 constexpr uint8_t kDimmed = 150;
 
-std::string numbered(const char* format, int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, number);
-    return name;
-}
-
 /// A picture that plays "<prefix>1.png" .. "<prefix><count>.png" for ever.
 void playFramesForever(Sprite* sprite, const char* prefix, int count, float perFrame) {
     std::vector<std::string> frames;
     for (int i = 1; i <= count; ++i)
-        frames.push_back(numbered(prefix, i) + ".png");
+        frames.push_back(mHelper::numbered(prefix, i) + ".png");
     sprite->runAction(RepeatForever::create(Animate::create(Animation::create(frames, perFrame))));
 }
 
@@ -101,12 +95,12 @@ bool LevelScreen::init() {
     runArrowJumpIn(Prev_Btn, 0.6f);
 
     for (int clinic = 1; clinic <= kClinics; ++clinic) {
-        Sprite* card = Sprite::create(numbered("Level_Thumb_%d.png", clinic));
+        Sprite* card = Sprite::create(mHelper::numbered("Level_Thumb_%d.png", clinic));
         card->setPosition(clinic < LevelNo ? kCardLeftX : kCardRightX, kCardY);
         addChild(card, 0);
         Level_Thumb[clinic - 1] = card;
 
-        Sprite* title = Sprite::create(numbered("Main_Level_thumb_%d.png", clinic));
+        Sprite* title = Sprite::create(mHelper::numbered("Main_Level_thumb_%d.png", clinic));
         title->setPosition(384, 892);
         title->setAnchorPoint(Vec2(0.5f, 1));
         title->setScale(1, 0);

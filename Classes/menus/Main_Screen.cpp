@@ -22,13 +22,6 @@ const Rect kCharacterArea(40, 139.5f, 351, 539);
 const Rect kTitleArea(146.5f, 812.5f, 500, 272);
 constexpr const char* kTitleSound = "TitleSound.mp3";
 
-Sprite* addSprite(Node* parent, const char* picture, const Vec2& position) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, 0);
-    return sprite;
-}
-
 }  // namespace
 
 Scene* Main_Screen::createScene() {
@@ -48,11 +41,13 @@ bool Main_Screen::init() {
     CharNo = 1;
     LevelNo = 1;
 
-    Main_Bg = addSprite(this, "Mainbg.png", Vec2(384, 512));
+    Main_Bg = mHelper::addSprite(this, "Mainbg.png", Vec2(384, 512));
     Main_Bg->setScale(1);
-    Play_Btn = addSprite(this, "PlayMain.png", Vec2(610.5f, 376.5f));
-    Sound_Btn = addSprite(this, isSoundOnOff ? "mute.png" : "sound.png", Vec2(535, 238.5f));
-    Music_Btn = addSprite(this, isMusicOnOff ? "musicoff.png" : "musicon.png", Vec2(691, 238.5f));
+    Play_Btn = mHelper::addSprite(this, "PlayMain.png", Vec2(610.5f, 376.5f));
+    Sound_Btn =
+        mHelper::addSprite(this, isSoundOnOff ? "mute.png" : "sound.png", Vec2(535, 238.5f));
+    Music_Btn =
+        mHelper::addSprite(this, isMusicOnOff ? "musicoff.png" : "musicon.png", Vec2(691, 238.5f));
     engine::log("1");
 
     Main_Char = mHelper::createAnimation("Main_screen.json", "Main_screen.atlas", 1.0f);
