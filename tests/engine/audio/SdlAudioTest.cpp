@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "engine/platform/FileUtils.h"
-#include "tests/engine/platform/LogCapture.h"
-#include "tests/engine/platform/ScratchDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace engine {
 namespace {

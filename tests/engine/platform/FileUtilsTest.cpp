@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/platform/LogCapture.h"
-#include "tests/engine/platform/ScratchDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace engine {
 namespace {

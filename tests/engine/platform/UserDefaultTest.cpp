@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "tests/engine/platform/LogCapture.h"
-#include "tests/engine/platform/ScratchDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace engine {
 namespace {

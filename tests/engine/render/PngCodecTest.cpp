@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "tests/engine/platform/ScratchDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

@@ -15,7 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
-#include "tests/engine/platform/ScratchDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

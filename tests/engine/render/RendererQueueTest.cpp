@@ -6,7 +6,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/platform/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

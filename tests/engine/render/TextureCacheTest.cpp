@@ -8,8 +8,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngCodec.h"
-#include "tests/engine/platform/LogCapture.h"
-#include "tests/engine/platform/ScratchDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
-#include "tests/engine/platform/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/skeleton/SkeletonTestSupport.h"
 
 namespace engine {

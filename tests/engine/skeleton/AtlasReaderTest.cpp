@@ -7,7 +7,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/skeleton/AtlasReader.h"
-#include "tests/engine/platform/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/skeleton/SkeletonTestSupport.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
-#include "tests/engine/platform/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/skeleton/SkeletonTestSupport.h"
 
 namespace engine {

@@ -15,8 +15,8 @@
 #include "engine/render/PngCodec.h"
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonDataCache.h"
-#include "tests/engine/platform/LogCapture.h"
-#include "tests/engine/platform/ScratchDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace engine::testing {
 
