@@ -8,6 +8,10 @@
 
 #include "engine/render/PixelLanes.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -49,7 +53,100 @@ inline int32_t toFixed(float x) {
     return floorToInt(std::clamp(x, -32000.0f, 32000.0f) * kFixedOne + 0.5f);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define TENDWELL_WIDE_LANES 1
+
+// The same wrapping lerp as the pairwise loop's, sixteen lanes at once.
+__attribute__((target("avx2"), always_inline)) inline __m256i lerpWide(__m256i a, __m256i b,
+                                                                       __m256i w) {
+    const __m256i t =
+        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), 8);
+}
+
+// The texel pairs at `offset` past four pixels' top-left texels: pixels 0
+// and 1 in the low half, 2 and 3 in the high one.
+__attribute__((target("avx2"), always_inline)) inline __m256i texelPairs(const uint8_t* const p[4],
+                                                                         std::ptrdiff_t offset) {
+    auto two = [offset](const uint8_t* x, const uint8_t* y) {
+        const __m128d low =
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + offset)));
+        return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(y + offset)));
+    };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(two(p[0], p[1])), two(p[2], p[3]), 1);
+}
+
+// The inner loop four pixels at a time in 256-bit lanes, for processors that
+// have them (chosen at run time: the build itself stays on SSE2). The same
+// 16.16 steps, weights and wrapping lerps as the pairwise loop, so the bytes
+// come out identical. Returns how many of the `count` pixels it wrote and
+// leaves fu, fv at the next one.
+__attribute__((target("avx2"))) int bilinearQuadsAvx2(const uint8_t* texels, std::ptrdiff_t stride,
+                                                      int32_t& fu, int32_t& fv, int32_t du,
+                                                      int32_t dv, int count, uint8_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m128i byteMask = _mm_set1_epi32(0xff);
+    // Byte shuffles spreading the packed weights (wu0..wu3 in words 0-3,
+    // wv0..wv3 in words 4-7) over the lanes of the pixels they belong to.
+    const __m256i verticalEven =
+        _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12,
+                         13, 12, 13, 12, 13, 12, 13, 12, 13);
+    const __m256i verticalOdd =
+        _mm256_setr_epi8(10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 14, 15, 14,
+                         15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i horizontal = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 4,
+                                                5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
+    __m128i us = _mm_setr_epi32(fu, fu + du, fu + 2 * du, fu + 3 * du);
+    __m128i vs = _mm_setr_epi32(fv, fv + dv, fv + 2 * dv, fv + 3 * dv);
+    const __m128i du4 = _mm_set1_epi32(4 * du), dv4 = _mm_set1_epi32(4 * dv);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const uint8_t* p[4];
+        for (int k = 0; k < 4; ++k) {
+            p[k] = texels + (fv >> 16) * stride + (fu >> 16) * 4;
+            fu += du;
+            fv += dv;
+        }
+        const __m256i tops = texelPairs(p, 0), bottoms = texelPairs(p, stride);
+        const __m128i weights = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 8), byteMask),
+                                                _mm_and_si128(_mm_srli_epi32(vs, 8), byteMask));
+        const __m256i w = _mm256_broadcastsi128_si256(weights);
+        // Pixels 0 and 2 in the even lanes, 1 and 3 in the odd ones.
+        const __m256i even =
+            lerpWide(_mm256_unpacklo_epi8(tops, zero), _mm256_unpacklo_epi8(bottoms, zero),
+                     _mm256_shuffle_epi8(w, verticalEven));
+        const __m256i odd =
+            lerpWide(_mm256_unpackhi_epi8(tops, zero), _mm256_unpackhi_epi8(bottoms, zero),
+                     _mm256_shuffle_epi8(w, verticalOdd));
+        const __m256i result =
+            lerpWide(_mm256_unpacklo_epi64(even, odd), _mm256_unpackhi_epi64(even, odd),
+                     _mm256_shuffle_epi8(w, horizontal));
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(result, result), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm256_castsi256_si128(packed));
+        us = _mm_add_epi32(us, du4);
+        vs = _mm_add_epi32(vs, dv4);
+    }
+    return i;
+}
+
+bool& wideLanesAllowed() {
+    static bool allowed = __builtin_cpu_supports("avx2");
+    return allowed;
+}
+#endif
+
 }  // namespace
+
+bool AffineSampler::allowWideLanes(bool allowed) {
+#if defined(TENDWELL_WIDE_LANES)
+    const bool before = wideLanesAllowed();
+    wideLanesAllowed() = allowed && __builtin_cpu_supports("avx2");
+    return before;
+#else
+    (void)allowed;
+    return false;
+#endif
+}
 
 AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
                              const AffineTransform& targetToRegion, bool smooth, Outside outside)
@@ -146,6 +243,10 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const
         return columnPair(texels + (pv >> 16) * stride + (pu >> 16) * 4, stride, weight(pv));
     };
     int i = inner;
+#if defined(TENDWELL_WIDE_LANES)
+    if (wideLanesAllowed() && innerEnd - i >= 4)
+        i += bilinearQuadsAvx2(texels, stride, fu, fv, du, dv, innerEnd - i, out + i * 4);
+#endif
     for (; i + 2 <= innerEnd; i += 2) {
         const int32_t u1 = fu + du, v1 = fv + dv;
         storePixels(column(fu, fv), weight(fu), column(u1, v1), weight(u1), out + i * 4);

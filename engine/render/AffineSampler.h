@@ -31,6 +31,11 @@ public:
     /// a caller blending over can leave the rest of the row alone.
     void sampleLiveRow(int row, int x0, int count, uint8_t* out, int& first, int& last) const;
 
+    /// Lets bilinear sampling use 256-bit lanes where the processor has them
+    /// (the default) or keeps it to the baseline's; returns the previous
+    /// setting. Both give the same bytes: tests compare them.
+    static bool allowWideLanes(bool allowed);
+
 private:
     void bilinearRun(float u, float v, int count, uint8_t* out) const;
     void nearestRun(float u, float v, int count, uint8_t* out) const;

@@ -1,5 +1,6 @@
 #include "engine/render/QuadRasterizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -108,6 +109,14 @@ struct Region {
     int height = 0;
     int stride = 0;
     AffineTransform targetToRegion;
+    // Where the region's texels lie in the texture they come from, for that
+    // texture's row coverage: region row r is its row sourceY0 + r (or,
+    // flipped, sourceY0 + height - 1 - r), region column c its column
+    // sourceX0 + c.
+    const Texture2D* source = nullptr;
+    int sourceX0 = 0;
+    int sourceY0 = 0;
+    bool flipped = false;
 };
 
 // The texels of the quad's texture rectangle that lie in the texture.
@@ -120,8 +129,10 @@ PixelBox clampedTexels(const Texture2D& texture, const QuadMapping& mapping) {
 
 // `texels` of the quad's texture, found at `firstRow` with rows `stride`
 // apart (the texture itself, or a tinted copy of just those texels).
-Region regionOf(uint8_t* firstRow, int stride, const PixelBox& texels, const QuadMapping& mapping) {
-    Region region{firstRow, texels.width(), texels.height(), stride, mapping.targetToTexel()};
+Region regionOf(const Texture2D& source, int sourceX0, int sourceY0, uint8_t* firstRow, int stride,
+                const PixelBox& texels, const QuadMapping& mapping) {
+    Region region{firstRow, texels.width(), texels.height(), stride, mapping.targetToTexel(),
+                  &source,  sourceX0,       sourceY0};
     AffineTransform& m = region.targetToRegion;
     m.tx -= static_cast<float>(texels.x0);
     m.ty -= static_cast<float>(texels.y0);
@@ -129,6 +140,7 @@ Region regionOf(uint8_t* firstRow, int stride, const PixelBox& texels, const Qua
         region.firstRow += static_cast<std::ptrdiff_t>(region.height - 1) * stride;
         region.stride = -stride;
         m = {m.a, -m.b, m.c, -m.d, m.tx, static_cast<float>(region.height) - m.ty};
+        region.flipped = true;
     }
     return region;
 }
@@ -188,6 +200,9 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
     if (left < 0 || top < 0 || box.x1 + shiftX > region.width || box.y1 + shiftY > region.height)
         return false;
     const size_t bytes = static_cast<size_t>(box.width()) * 4;
+    // Where the source's rows are known, only their live columns are read:
+    // clear runs are skipped and opaque ones copied without testing a texel.
+    const Texture2D::RowCoverage* coverage = opaque ? nullptr : region.source->rowCoverage();
     for (int row = box.y0; row < box.y1; ++row) {
         uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
                        static_cast<size_t>(box.x0) * 4;
@@ -196,8 +211,28 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
                             static_cast<std::ptrdiff_t>(left) * 4;
         if (opaque) {
             std::memcpy(out, in, bytes);
-        } else {
+        } else if (!coverage) {
             overSpan(out, in, box.width());
+        } else {
+            const int regionRow = row + shiftY;
+            const Texture2D::RowCoverage& c =
+                coverage[region.sourceY0 +
+                         (region.flipped ? region.height - 1 - regionRow : regionRow)];
+            // All in the span's own columns, 0 at the box's left edge.
+            const int origin = region.sourceX0 + left;
+            const int begin = std::max(c.liveBegin - origin, 0);
+            const int end = std::min(c.liveEnd - origin, box.width());
+            if (begin >= end)
+                continue;
+            const int solidBegin = std::clamp(c.opaqueBegin - origin, begin, end);
+            const int solidEnd = std::clamp(c.opaqueEnd - origin, solidBegin, end);
+            overSpan(out + static_cast<size_t>(begin) * 4, in + static_cast<size_t>(begin) * 4,
+                     solidBegin - begin);
+            std::memcpy(out + static_cast<size_t>(solidBegin) * 4,
+                        in + static_cast<size_t>(solidBegin) * 4,
+                        static_cast<size_t>(solidEnd - solidBegin) * 4);
+            overSpan(out + static_cast<size_t>(solidEnd) * 4,
+                     in + static_cast<size_t>(solidEnd) * 4, end - solidEnd);
         }
     }
     return true;
@@ -276,12 +311,13 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     const Color3B tint{quad.color.r, quad.color.g, quad.color.b};
     Region region;
     if (tint == Color3B::WHITE) {
-        region = regionOf(texture.data() + static_cast<size_t>(texels.y0) * texture.stride() +
+        region = regionOf(texture, texels.x0, texels.y0,
+                          texture.data() + static_cast<size_t>(texels.y0) * texture.stride() +
                               static_cast<size_t>(texels.x0) * 4,
                           texture.stride(), texels, mapping);
     } else {
         Texture2D& copy = _tints.tinted(texture, texels, tint);
-        region = regionOf(copy.data(), copy.stride(), texels, mapping);
+        region = regionOf(copy, 0, 0, copy.data(), copy.stride(), texels, mapping);
     }
     const Passes passes = alphaOnly ? Passes{} : passesFor(quad.blend);
     const bool axisAligned = mapping.isAxisAligned();

@@ -85,6 +85,46 @@ bool Texture2D::isOpaque() const {
     return _opaque;
 }
 
+const Texture2D::RowCoverage* Texture2D::rowCoverage() const {
+    if (_coverageGeneration == _generation)
+        return _coverage.data();
+    if (_coverageAsked != _generation) {
+        _coverageAsked = _generation;
+        return nullptr;
+    }
+    _coverage.resize(static_cast<size_t>(_height));
+    for (int row = 0; row < _height; ++row) {
+        const uint8_t* p = _pixels.data() + static_cast<size_t>(row) * stride();
+        auto live = [&](int x) {
+            uint32_t bytes;
+            std::memcpy(&bytes, p + static_cast<size_t>(x) * 4, 4);
+            return bytes != 0;
+        };
+        RowCoverage& c = _coverage[static_cast<size_t>(row)];
+        int begin = 0, end = _width;
+        while (begin < end && !live(begin))
+            ++begin;
+        while (end > begin && !live(end - 1))
+            --end;
+        c = {begin, end, begin, begin};
+        for (int x = begin; x < end;) {
+            if (p[static_cast<size_t>(x) * 4 + 3] != 255) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < end && p[static_cast<size_t>(x) * 4 + 3] == 255)
+                ++x;
+            if (x - start > c.opaqueEnd - c.opaqueBegin) {
+                c.opaqueBegin = start;
+                c.opaqueEnd = x;
+            }
+        }
+    }
+    _coverageGeneration = _generation;
+    return _coverage.data();
+}
+
 void Texture2D::setBackendHandle(void* handle, void (*destroy)(void*)) {
     if (_backend && _destroyBackend)
         _destroyBackend(_backend);

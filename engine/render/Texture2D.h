@@ -49,6 +49,18 @@ public:
     /// plain copy. Worked out once per generation.
     bool isOpaque() const;
 
+    /// Per row, the columns that can change a target under premultiplied
+    /// over: [liveBegin, liveEnd) holds every texel with a nonzero byte, and
+    /// [opaqueBegin, opaqueEnd) (inside it, possibly empty) only texels of
+    /// alpha 255, the longest such run.
+    struct RowCoverage {
+        int liveBegin, liveEnd, opaqueBegin, opaqueEnd;
+    };
+    /// The rows' coverage, or null while the current generation has been
+    /// asked for only once: a picture redrawn every frame (a render target)
+    /// would pay a pass over its texels for one draw, which saves nothing.
+    const RowCoverage* rowCoverage() const;
+
     /// Renderer-private data (e.g. a compositing image wrapping the pixels).
     void* getBackendHandle() const { return _backend; }
     void setBackendHandle(void* handle, void (*destroy)(void*));
@@ -73,6 +85,9 @@ private:
     uint64_t _generation = 0;
     mutable uint64_t _opaqueGeneration = ~uint64_t{0};  ///< none worked out yet
     mutable bool _opaque = false;
+    mutable std::vector<RowCoverage> _coverage;
+    mutable uint64_t _coverageGeneration = ~uint64_t{0};  ///< of _coverage
+    mutable uint64_t _coverageAsked = ~uint64_t{0};       ///< generation last asked for
     void* _backend = nullptr;
     void (*_destroyBackend)(void*) = nullptr;
     bool _smooth = true;

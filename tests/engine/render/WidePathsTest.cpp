@@ -1,0 +1,137 @@
+// The shortcuts that must not change a byte: bilinear sampling in 256-bit
+// lanes against the baseline's pairwise loop, and whole-pixel over that reads
+// only each row's live columns against the plain pass over every texel.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/render/AffineSampler.h"
+#include "engine/render/QuadRasterizer.h"
+#include "tests/engine/render/PixelTestSupport.h"
+
+namespace engine {
+namespace {
+
+// Rows of clear, opaque and mixed runs (some with colour but no alpha, which
+// over still adds), with clear margins of random width on either side.
+std::vector<uint8_t> rowsOfRuns(std::mt19937& random, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+    for (int row = 0; row < height; ++row) {
+        const int begin = static_cast<int>(random() % (width / 2 + 1));
+        const int end = std::max(begin, width - static_cast<int>(random() % (width / 2 + 1)));
+        for (int x = begin; x < end;) {
+            const int kind = static_cast<int>(random() % 4);
+            const int run = 1 + static_cast<int>(random() % 12);
+            for (int k = 0; k < run && x < end; ++k, ++x) {
+                uint8_t* p = pixels.data() + (static_cast<size_t>(row) * width + x) * 4;
+                const uint8_t alpha = kind == 0   ? 0
+                                      : kind == 1 ? 255
+                                                  : static_cast<uint8_t>(random() % 256);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = kind == 0 ? 0 : static_cast<uint8_t>(random() % (alpha + 1));
+                if (kind == 3)
+                    p[0] = static_cast<uint8_t>(1 + random() % 40);
+                p[3] = kind == 3 ? 0 : alpha;
+            }
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> bytesOf(const Texture2D& texture) {
+    return {texture.data(), texture.data() + texture.byteSize()};
+}
+
+TEST(WidePathsTest, WideLanesSampleTheSameBytesAsTheBaseline) {
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> angle(0, 6.2832f), scale(0.25f, 3.0f), shift(-30, 30);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int width = 1 + static_cast<int>(random() % 70);
+        const int height = 1 + static_cast<int>(random() % 50);
+        std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
+        for (uint8_t& byte : texels)
+            byte = static_cast<uint8_t>(random());
+        const float a = angle(random), s = scale(random);
+        const AffineTransform map{std::cos(a) / s, std::sin(a) / s, -std::sin(a) / s,
+                                  std::cos(a) / s, shift(random),   shift(random)};
+        const auto outside =
+            trial % 2 ? AffineSampler::Outside::Transparent : AffineSampler::Outside::EdgeRepeated;
+        const AffineSampler sampler(texels.data(), width, height, width * 4, map, true, outside);
+        const int count = 1 + static_cast<int>(random() % 120);
+        std::vector<uint8_t> wide(static_cast<size_t>(count) * 4),
+            narrow(static_cast<size_t>(count) * 4);
+        for (int row = -8; row < 60; row += 3) {
+            const bool before = AffineSampler::allowWideLanes(true);
+            sampler.sampleRow(row, -10, count, wide.data());
+            AffineSampler::allowWideLanes(false);
+            sampler.sampleRow(row, -10, count, narrow.data());
+            AffineSampler::allowWideLanes(before);
+            ASSERT_EQ(wide, narrow) << "trial " << trial << ", row " << row;
+        }
+    }
+}
+
+// A picture's row coverage is worked out on its second draw in a generation:
+// the first draw takes the plain way, the second the one that skips, and the
+// two must leave the same bytes on the same target (none dropped, none added).
+TEST(WidePathsTest, LiveColumnsLeaveTheSameBytesAsEveryColumn) {
+    std::mt19937 random(8);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int width = 4 + static_cast<int>(random() % 60);
+        const int height = 1 + static_cast<int>(random() % 30);
+        RefPtr<Texture2D> picture(
+            Texture2D::createWithPixels(width, height, rowsOfRuns(random, width, height)));
+        const float x = static_cast<float>(static_cast<int>(random() % 40) - 20);
+        const float y = static_cast<float>(static_cast<int>(random() % 40) - 20);
+        QuadCommand quad = testing::quadOf(picture.get(), AffineTransform::translation(x, y));
+        quad.flippedY = trial % 2 == 1;
+        std::vector<uint8_t> background(64 * 48 * 4);
+        for (uint8_t& byte : background)
+            byte = static_cast<uint8_t>(random());
+        RefPtr<Texture2D> plain(Texture2D::createWithPixels(64, 48, background));
+        RefPtr<Texture2D> skipping(Texture2D::createWithPixels(64, 48, background));
+
+        ASSERT_EQ(picture->rowCoverage(), nullptr) << "worked out on first asking";
+        QuadRasterizer rasterizer;
+        rasterizer.draw(*plain, quad, false);
+        ASSERT_NE(picture->rowCoverage(), nullptr);
+        rasterizer.draw(*skipping, quad, false);
+        ASSERT_EQ(bytesOf(*plain), bytesOf(*skipping))
+            << "trial " << trial << (quad.flippedY ? ", flipped" : "");
+    }
+}
+
+TEST(WidePathsTest, CoverageHoldsEveryLiveTexelAndOnlyOpaqueOnesInItsSolidRun) {
+    std::mt19937 random(3);
+    const int width = 37, height = 23;
+    RefPtr<Texture2D> picture(
+        Texture2D::createWithPixels(width, height, rowsOfRuns(random, width, height)));
+    picture->rowCoverage();
+    const Texture2D::RowCoverage* coverage = picture->rowCoverage();
+    ASSERT_NE(coverage, nullptr);
+    for (int row = 0; row < height; ++row) {
+        const Texture2D::RowCoverage& c = coverage[row];
+        ASSERT_LE(c.liveBegin, c.opaqueBegin);
+        ASSERT_LE(c.opaqueBegin, c.opaqueEnd);
+        ASSERT_LE(c.opaqueEnd, c.liveEnd);
+        for (int x = 0; x < width; ++x) {
+            const Color4B p = picture->pixelAt(x, row);
+            if (x < c.liveBegin || x >= c.liveEnd) {
+                EXPECT_EQ(p.r | p.g | p.b | p.a, 0) << x << ", " << row;
+            }
+            if (x >= c.opaqueBegin && x < c.opaqueEnd) {
+                EXPECT_EQ(p.a, 255) << x << ", " << row;
+            }
+        }
+    }
+    // A change makes it start over.
+    picture->setPixel(0, 0, Color4B{1, 2, 3, 4});
+    EXPECT_EQ(picture->rowCoverage(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
