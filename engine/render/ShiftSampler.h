@@ -20,7 +20,16 @@ public:
     /// Writes the `count` pixels of target row `row` from column `x0` on.
     void sampleRow(int row, int x0, int count, uint8_t* out);
 
+    /// The region rows target row `row` reads (the same one at the edges),
+    /// and the region column that pixel `x` reads with the one after it:
+    /// a caller that knows which texels are clear can skip pixels that read
+    /// only those. Columns past the region read its edge column.
+    int upperRow(int row) const { return clampRow(row + _rowOffset); }
+    int lowerRow(int row) const { return clampRow(row + _rowOffset + 1); }
+    int leftColumn(int x) const { return x + _columnOffset; }
+
 private:
+    int clampRow(int r) const { return r < 0 ? 0 : (r >= _height ? _height - 1 : r); }
     const uint8_t* _texels;
     int _width;
     int _height;

@@ -105,6 +105,41 @@ TEST(WidePathsTest, LiveColumnsLeaveTheSameBytesAsEveryColumn) {
     }
 }
 
+// The same for a picture placed between pixels: the filtered rows sample only
+// the pixels that read live texels once the coverage is known.
+TEST(WidePathsTest, ShiftedPicturesLeaveTheSameBytesWithAndWithoutCoverage) {
+    std::mt19937 random(17);
+    const float fractions[] = {0.5f, 0.25f, 0.75f, 0.1f, 0.0f};
+    for (int trial = 0; trial < 120; ++trial) {
+        const int width = 1 + static_cast<int>(random() % 60);
+        const int height = 1 + static_cast<int>(random() % 30);
+        RefPtr<Texture2D> picture(
+            Texture2D::createWithPixels(width, height, rowsOfRuns(random, width, height)));
+        const float fx = fractions[random() % 5], fy = fractions[random() % 5];
+        const float x = static_cast<float>(static_cast<int>(random() % 70) - 20) + fx;
+        const float y = static_cast<float>(static_cast<int>(random() % 50) - 15) + fy;
+        QuadCommand quad = testing::quadOf(picture.get(), AffineTransform::translation(x, y));
+        quad.flippedY = trial % 2 == 1;
+        quad.color.a = trial % 3 == 0 ? 150 : 255;
+        std::vector<uint8_t> background(64 * 48 * 4);
+        for (uint8_t& byte : background)
+            byte = static_cast<uint8_t>(random());
+        RefPtr<Texture2D> plain(Texture2D::createWithPixels(64, 48, background));
+        RefPtr<Texture2D> skipping(Texture2D::createWithPixels(64, 48, background));
+
+        // The first draw is the generation's first asking (no coverage), if
+        // it asks at all; the asking after it works it out for the next draw.
+        QuadRasterizer rasterizer;
+        rasterizer.draw(*plain, quad, false);
+        if (!picture->rowCoverage()) {
+            ASSERT_NE(picture->rowCoverage(), nullptr);
+        }
+        rasterizer.draw(*skipping, quad, false);
+        ASSERT_EQ(bytesOf(*plain), bytesOf(*skipping))
+            << "trial " << trial << " at " << x << ", " << y << (quad.flippedY ? ", flipped" : "");
+    }
+}
+
 TEST(WidePathsTest, CoverageHoldsEveryLiveTexelAndOnlyOpaqueOnesInItsSolidRun) {
     std::mt19937 random(3);
     const int width = 37, height = 23;
