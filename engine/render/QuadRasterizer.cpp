@@ -339,6 +339,26 @@ bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alpha
     return drawTextured(target, quad, mapping, box, alphaOnly);
 }
 
+bool QuadRasterizer::coversOpaquely(const Texture2D& target, const QuadCommand& quad,
+                                    bool alphaOnly) const {
+    // An opaque source replaces the target under either of these; the
+    // texture is tested last, since the first test of a generation reads it.
+    const bool replaces =
+        quad.blend == BlendFunc::ALPHA_PREMULTIPLIED || quad.blend == BlendFunc::DISABLE;
+    if (alphaOnly || !replaces || quad.color.a != 255 || !quad.texture || quad.texture == &target)
+        return false;
+    const QuadMapping mapping(quad);
+    if (mapping.isDegenerate() || !mapping.isAxisAligned())
+        return false;
+    // Every pixel of an upright quad's box is drawn (edge texels stretch
+    // outwards), and a tint leaves the alpha as it is.
+    const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
+    const bool wholeTarget = box.x0 == 0 && box.y0 == 0 && box.x1 == target.getPixelsWide() &&
+                             box.y1 == target.getPixelsHigh();
+    return wholeTarget && !clampedTexels(*quad.texture, mapping).isEmpty() &&
+           quad.texture->isOpaque();
+}
+
 bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
                                   const QuadMapping& mapping, const PixelBox& box, bool alphaOnly) {
     Texture2D& texture = *quad.texture;

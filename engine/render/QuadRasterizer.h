@@ -23,6 +23,9 @@ class QuadRasterizer {
 public:
     /// Draws `quad` into `target`; false when it covers no pixel of it.
     bool draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly);
+    /// True when drawing `quad` would set every pixel of `target` to an
+    /// opaque colour whatever was there: a clear just before it is wasted.
+    bool coversOpaquely(const Texture2D& target, const QuadCommand& quad, bool alphaOnly) const;
     /// Called once a render is done (ages the cached tinted copies).
     void endRender() { _tints.endRender(); }
 

@@ -50,6 +50,7 @@ uint8_t unitToByte(float value) {
 
 struct Renderer::Impl {
     std::vector<Command> queue;
+    std::vector<Command> running;  ///< kept, so that a steady frame allocates nothing
     RefPtr<Texture2D> frameTarget;
     std::vector<RefPtr<Texture2D>> targets;
     bool alphaOnly = false;
@@ -61,6 +62,7 @@ struct Renderer::Impl {
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
     void execute(Command& command);
+    bool isWastedClear(const Command& command, const Command* next);
     void clear(Texture2D& target, const Color4F& color);
 };
 
@@ -96,6 +98,13 @@ void Renderer::Impl::execute(Command& command) {
     } else if (auto* mask = std::get_if<QueuedColorMask>(&command)) {
         alphaOnly = mask->alphaOnly;
     }
+}
+
+bool Renderer::Impl::isWastedClear(const Command& command, const Command* next) {
+    if (!std::holds_alternative<QueuedClear>(command) || !next)
+        return false;
+    const auto* q = std::get_if<QueuedQuad>(next);
+    return q && quads.coversOpaquely(currentTarget(), q->quad, alphaOnly);
 }
 
 void Renderer::Impl::clear(Texture2D& target, const Color4F& color) {
@@ -179,11 +188,16 @@ void Renderer::render() {
     impl.rendering = true;
     impl.drawnQuads = 0;
     impl.alphaOnly = false;
-    std::vector<Command> running;
+    std::vector<Command>& running = impl.running;
     while (!impl.queue.empty()) {
         running.swap(impl.queue);
-        for (Command& command : running)
-            impl.execute(command);
+        for (size_t i = 0; i < running.size(); ++i) {
+            // A clear straight under an opaque full-target picture (a scene's
+            // background) would only be painted over.
+            const Command* next = i + 1 < running.size() ? &running[i + 1] : nullptr;
+            if (!impl.isWastedClear(running[i], next))
+                impl.execute(running[i]);
+        }
         running.clear();
     }
     if (!impl.targets.empty()) {

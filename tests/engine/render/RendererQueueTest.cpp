@@ -6,8 +6,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/render/PixelTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -169,6 +169,65 @@ TEST_F(ColorMaskTest, EveryRenderStartsWithAllChannelsOpen) {
     renderer.render();
     EXPECT_EQ(frame().pixelAt(1, 1), kRed);
 }
+
+// A clear straight under a picture that paints every pixel opaquely is
+// skipped; wherever any pixel could still show the clear (a gap, a
+// translucent texel, opacity, another blend), the
+// frame must come out as if the clear had run.
+struct ClearedUnderCase {
+    const char* name;
+    int width, height;  ///< of the picture, on a 4 x 4 frame
+    float x, y;
+    Color4B texel;
+    uint8_t opacity;
+    BlendFunc blend;
+};
+
+void PrintTo(const ClearedUnderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClearUnderPictureTest : public RendererQueueTest,
+                              public ::testing::WithParamInterface<ClearedUnderCase> {};
+
+TEST_P(ClearUnderPictureTest, LeavesTheBytesOfAClearThatRan) {
+    const ClearedUnderCase& c = GetParam();
+    auto drawFrame = [&](bool clearSurelyRuns) {
+        // Last frame's leftovers, which a wrongly skipped clear would keep.
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x)
+                frame().setPixel(x, y, Color4B{uint8_t(40 * x), uint8_t(50 * y), 90, 200});
+        }
+        renderer.clearTarget(Color4F{0.2f, 0.4f, 0.6f, 1});
+        if (clearSurelyRuns)
+            renderer.addCustom([](Texture2D&) {});  // no longer straight under the picture
+        RefPtr<Texture2D> picture = makeFilled(c.width, c.height, c.texel);
+        QuadCommand quad = quadOf(picture.get(), AffineTransform::translation(c.x, c.y));
+        quad.color.a = c.opacity;
+        quad.blend = c.blend;
+        renderer.addQuad(quad);
+        renderer.render();
+        return std::vector<uint8_t>(frame().data(), frame().data() + frame().byteSize());
+    };
+    const std::vector<uint8_t> reference = drawFrame(true);
+    EXPECT_EQ(drawFrame(false), reference);
+}
+
+constexpr Color4B kHalfRed{128, 0, 0, 128};
+const BlendFunc kOver = BlendFunc::ALPHA_PREMULTIPLIED;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearUnderPictureTest,
+    ::testing::Values(
+        ClearedUnderCase{"opaque_whole_frame", 4, 4, 0, 0, kRed, 255, kOver},
+        ClearedUnderCase{"opaque_between_pixels", 5, 5, -0.5f, -0.5f, kRed, 255, kOver},
+        ClearedUnderCase{"replacing_blend", 4, 4, 0, 0, kGreen, 255, BlendFunc::DISABLE},
+        ClearedUnderCase{"one_column_short", 3, 4, 0, 0, kRed, 255, kOver},
+        ClearedUnderCase{"moved_off_a_row", 4, 4, 0, 1, kRed, 255, kOver},
+        ClearedUnderCase{"translucent_texels", 4, 4, 0, 0, kHalfRed, 255, kOver},
+        ClearedUnderCase{"translucent_by_opacity", 4, 4, 0, 0, kRed, 200, kOver},
+        ClearedUnderCase{"adding_blend", 4, 4, 0, 0, kRed, 255, BlendFunc::ADDITIVE}),
+    [](const ::testing::TestParamInfo<ClearedUnderCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace engine
