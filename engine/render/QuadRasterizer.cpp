@@ -238,6 +238,70 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
     return true;
 }
 
+// Premultiplied over of an upright quad shifted by a fraction of a pixel,
+// one row at a time: sampled straight onto the target unless an opacity
+// has to scale the samples first.
+void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
+                     std::vector<uint8_t>& scratch) {
+    const int width = box.width();
+    if (scratch.size() < static_cast<size_t>(width) * 4)
+        scratch.resize(static_cast<size_t>(width) * 4);
+    const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+    const AffineTransform& map = region.targetToRegion;
+    const ShiftSampler sampler(region.firstRow, region.width, region.height, region.stride, map.tx,
+                               map.ty);
+    const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
+    for (int row = box.y0; row < box.y1; ++row) {
+        int first = 0, last = width;
+        if (coverage) {
+            // Pixels reading only clear texels of both rows sample as
+            // clear, which leaves the target as it is: only the columns
+            // live in either row (widened by the one each pixel reads
+            // beside its own) are sampled.
+            auto live = [&](int regionRow, int& begin, int& end) {
+                const Texture2D::RowCoverage& c =
+                    coverage[region.sourceY0 +
+                             (region.flipped ? region.height - 1 - regionRow : regionRow)];
+                begin = std::clamp(c.liveBegin - region.sourceX0, 0, region.width);
+                end = std::clamp(c.liveEnd - region.sourceX0, 0, region.width);
+            };
+            int upperBegin = 0, upperEnd = 0, lowerBegin = 0, lowerEnd = 0;
+            live(sampler.upperRow(row), upperBegin, upperEnd);
+            live(sampler.lowerRow(row), lowerBegin, lowerEnd);
+            int begin = 0, end = 0;
+            if (upperBegin >= upperEnd) {
+                begin = lowerBegin, end = lowerEnd;
+            } else if (lowerBegin >= lowerEnd) {
+                begin = upperBegin, end = upperEnd;
+            } else {
+                begin = std::min(upperBegin, lowerBegin), end = std::max(upperEnd, lowerEnd);
+            }
+            if (begin >= end)
+                continue;
+            // Pixel i reads region columns leftColumn(i) and the next,
+            // both clamped to the region: a live edge column reaches
+            // every pixel beyond it.
+            const int pixel0 = sampler.leftColumn(box.x0);
+            if (begin > 0)
+                first = std::clamp(begin - 1 - pixel0, 0, width);
+            if (end < region.width)
+                last = std::clamp(end - pixel0, first, width);
+            if (first >= last)
+                continue;
+        }
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(box.x0 + first) * 4;
+        if (opacity == 255) {
+            sampler.overRow(row, box.x0 + first, last - first, out);
+            continue;
+        }
+        uint8_t* samples = scratch.data();
+        sampler.sampleRow(row, box.x0 + first, last - first, samples);
+        multiplyPixels(samples, static_cast<size_t>(last - first), factors);
+        overSpan(out, samples, last - first);
+    }
+}
+
 // Premultiplied over of a quad filtered at a fractional shift or turned, one
 // row of samples at a time.
 void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& box, bool shifted,
@@ -259,51 +323,7 @@ void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& bo
     };
     const AffineTransform& map = region.targetToRegion;
     if (shifted) {
-        ShiftSampler sampler(region.firstRow, region.width, region.height, region.stride, map.tx,
-                             map.ty);
-        const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
-        for (int row = box.y0; row < box.y1; ++row) {
-            int first = 0, last = width;
-            if (coverage) {
-                // Pixels reading only clear texels of both rows sample as
-                // clear, which leaves the target as it is: only the columns
-                // live in either row (widened by the one each pixel reads
-                // beside its own) are sampled.
-                auto live = [&](int regionRow, int& begin, int& end) {
-                    const Texture2D::RowCoverage& c =
-                        coverage[region.sourceY0 +
-                                 (region.flipped ? region.height - 1 - regionRow : regionRow)];
-                    begin = std::clamp(c.liveBegin - region.sourceX0, 0, region.width);
-                    end = std::clamp(c.liveEnd - region.sourceX0, 0, region.width);
-                };
-                int upperBegin = 0, upperEnd = 0, lowerBegin = 0, lowerEnd = 0;
-                live(sampler.upperRow(row), upperBegin, upperEnd);
-                live(sampler.lowerRow(row), lowerBegin, lowerEnd);
-                int begin = 0, end = 0;
-                if (upperBegin >= upperEnd) {
-                    begin = lowerBegin, end = lowerEnd;
-                } else if (lowerBegin >= lowerEnd) {
-                    begin = upperBegin, end = upperEnd;
-                } else {
-                    begin = std::min(upperBegin, lowerBegin), end = std::max(upperEnd, lowerEnd);
-                }
-                if (begin >= end)
-                    continue;
-                // Pixel i reads region columns leftColumn(i) and the next,
-                // both clamped to the region: a live edge column reaches
-                // every pixel beyond it.
-                const int pixel0 = sampler.leftColumn(box.x0);
-                if (begin > 0)
-                    first = std::clamp(begin - 1 - pixel0, 0, width);
-                if (end < region.width)
-                    last = std::clamp(end - pixel0, first, width);
-                if (first >= last)
-                    continue;
-            }
-            sampler.sampleRow(row, box.x0 + first, last - first,
-                              samples + static_cast<size_t>(first) * 4);
-            blend(row, first, last);
-        }
+        drawShiftedRows(target, region, box, opacity, scratch);
         return;
     }
     // Columns the sampler leaves out would be transparent: over them the

@@ -12,7 +12,6 @@
 #include "engine/render/OverSpan.h"
 #include "engine/render/PixelBlender.h"
 #include "engine/render/QuadRasterizer.h"
-#include "engine/render/ShiftSampler.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {
@@ -39,19 +38,25 @@ std::vector<uint8_t> randomPixels(std::mt19937& random, size_t count, bool loose
     return pixels;
 }
 
-TEST(OverSpanTest, MatchesTheBlenderExactly) {
+TEST(OverSpanTest, MatchesTheBlenderExactlyInBothLaneWidths) {
     std::mt19937 random(11);
     const PixelBlender blender(BlendFunc::ALPHA_PREMULTIPLIED, false);
     for (int trial = 0; trial < 300; ++trial) {
-        const int count = static_cast<int>(random() % 40);
+        const int count = static_cast<int>(random() % 70);
         const bool loose = trial % 3 == 0;
         const std::vector<uint8_t> source = randomPixels(random, count, loose);
         const std::vector<uint8_t> target = randomPixels(random, count);
 
-        std::vector<uint8_t> ours = target, blended = target;
-        overSpan(ours.data(), source.data(), count);
+        std::vector<uint8_t> blended = target;
         blender.blendSpan(blended.data(), source.data(), 4, count);
-        ASSERT_EQ(ours, blended) << "trial " << trial << (loose ? ", colour past alpha" : "");
+        for (bool wide : {true, false}) {
+            const bool before = allowWideOverSpans(wide);
+            std::vector<uint8_t> ours = target;
+            overSpan(ours.data(), source.data(), count);
+            allowWideOverSpans(before);
+            ASSERT_EQ(ours, blended) << "trial " << trial << (loose ? ", colour past alpha" : "")
+                                     << (wide ? ", wide" : ", baseline");
+        }
     }
 }
 
@@ -151,49 +156,6 @@ TEST(OverFastPathTest, OpacityFollowsChangesOfThePixels) {
     picture->fill(testing::kBlue);
     EXPECT_TRUE(picture->isOpaque());
     EXPECT_FALSE(Texture2D::create(3, 3)->isOpaque());
-}
-
-// The shifts whose weights are 0 or 128 take shortcuts (a copy, a byte
-// average): they must give the general lerp's bytes exactly.
-TEST(ShiftSamplerShortcutTest, HalfAndWholeWeightsMatchTheLerpExactly) {
-    std::mt19937 random(3);
-    auto lerp = [](int a, int b, int w) { return (a * 256 + (b - a) * w + 128) >> 8; };
-    const float shifts[][2] = {{0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}, {-2.5f, 3}, {1.5f, -0.5f}};
-    for (const auto& shift : shifts) {
-        const int width = 1 + static_cast<int>(random() % 13);
-        const int height = 1 + static_cast<int>(random() % 7);
-        const std::vector<uint8_t> texels =
-            randomPixels(random, static_cast<size_t>(width) * height);
-        ShiftSampler sampler(texels.data(), width, height, width * 4, shift[0], shift[1]);
-        const int wx = shift[0] == std::floor(shift[0]) ? 0 : 128;
-        const int wy = shift[1] == std::floor(shift[1]) ? 0 : 128;
-        const int ox = static_cast<int>(std::floor(shift[0]));
-        const int oy = static_cast<int>(std::floor(shift[1]));
-        auto texel = [&](int x, int y, int c) {
-            x = std::clamp(x, 0, width - 1);
-            y = std::clamp(y, 0, height - 1);
-            return int{texels[(static_cast<size_t>(y) * width + x) * 4 + c]};
-        };
-        for (int x0 : {-4, 0, 3}) {
-            for (int count : {1, 2, 5, 9, 21}) {
-                std::vector<uint8_t> row(static_cast<size_t>(count) * 4);
-                for (int y = -3; y < height + 3; ++y) {
-                    sampler.sampleRow(y, x0, count, row.data());
-                    for (int i = 0; i < count; ++i) {
-                        const int x = x0 + i + ox;
-                        for (int c = 0; c < 4; ++c) {
-                            const int left = lerp(texel(x, y + oy, c), texel(x, y + oy + 1, c), wy);
-                            const int right =
-                                lerp(texel(x + 1, y + oy, c), texel(x + 1, y + oy + 1, c), wy);
-                            ASSERT_EQ(row[static_cast<size_t>(i) * 4 + c], lerp(left, right, wx))
-                                << "shift " << shift[0] << ", " << shift[1] << " pixel " << i
-                                << " row " << y;
-                        }
-                    }
-                }
-            }
-        }
-    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// The sampler for quads shifted by a fraction of a pixel against a plain
-// reference: bilinear with the region's edge texels repeated outwards.
+// The sampler for quads shifted by a fraction of a pixel against plain
+// references: bilinear with the region's edge texels repeated outwards, and
+// its own lerps worked out texel by texel, in both lane widths, as samples
+// and blended over a target.
 
 #include "engine/render/ShiftSampler.h"
 
@@ -9,6 +11,8 @@
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include "engine/render/OverSpan.h"
 
 namespace engine {
 namespace {
@@ -62,6 +66,148 @@ TEST(ShiftSamplerTest, MatchesTheReferenceInsideBesideAndAcrossTheRegion) {
                     ASSERT_NEAR(row[i * 4 + c], expected, 1.6)
                         << "trial " << trial << " pixel " << x0 + i << ", " << y;
                 }
+            }
+        }
+    }
+}
+
+// Texels in runs of clear, opaque and translucent ones (some with colour past
+// alpha), long enough that whole blocks of each come up.
+std::vector<uint8_t> texelRuns(std::mt19937& random, size_t count) {
+    std::vector<uint8_t> texels(count * 4);
+    for (size_t i = 0; i < count;) {
+        const int kind = static_cast<int>(random() % 4);
+        const size_t run = std::min<size_t>(count - i, 1 + random() % 16);
+        for (size_t k = 0; k < run; ++k, ++i) {
+            uint8_t* p = texels.data() + i * 4;
+            const uint8_t alpha = kind == 0   ? 0
+                                  : kind == 1 ? 255
+                                              : static_cast<uint8_t>(random() % 256);
+            for (int c = 0; c < 3; ++c)
+                p[c] = kind == 0 ? 0
+                                 : static_cast<uint8_t>(random() % ((kind == 3 ? 255 : alpha) + 1));
+            p[3] = alpha;
+        }
+    }
+    return texels;
+}
+
+// A region and a shift whose weights (in 256ths) are picked: 0 and 128,
+// which have shortcuts, or any other, including the whole next texel.
+struct ShiftCase {
+    Region region;
+    int offsetX, offsetY;
+    int weightX, weightY;
+
+    float shiftX() const { return static_cast<float>(offsetX) + fraction(weightX); }
+    float shiftY() const { return static_cast<float>(offsetY) + fraction(weightY); }
+    // A fraction just short of a whole texel rounds to all of the next one.
+    static float fraction(int weight) { return weight == 256 ? 0.999f : weight / 256.0f; }
+
+    // The lerp a * 256 + (b - a) * w, rounded, down the columns of the two
+    // rows first, then across: what every path of the sampler must give.
+    int sample(int x, int y, int c) const {
+        auto lerp = [](int a, int b, int w) { return (a * 256 + (b - a) * w + 128) >> 8; };
+        const int column = x + offsetX, row = y + offsetY;
+        const int left =
+            lerp(region.clamped(column, row, c), region.clamped(column, row + 1, c), weightY);
+        const int right = lerp(region.clamped(column + 1, row, c),
+                               region.clamped(column + 1, row + 1, c), weightY);
+        return lerp(left, right, weightX);
+    }
+};
+
+ShiftCase randomCase(std::mt19937& random) {
+    auto weight = [&]() {
+        switch (random() % 4) {
+            case 0:
+                return 0;
+            case 1:
+                return 128;
+            case 2:
+                return random() % 2 ? 255 : 256;
+            default:
+                return 1 + static_cast<int>(random() % 254);  // 1 to 254
+        }
+    };
+    ShiftCase shift{{1 + static_cast<int>(random() % 40), 1 + static_cast<int>(random() % 6), {}},
+                    static_cast<int>(random() % 9) - 4,
+                    static_cast<int>(random() % 5) - 2,
+                    weight(),
+                    weight()};
+    shift.region.texels =
+        texelRuns(random, static_cast<size_t>(shift.region.width) * shift.region.height);
+    return shift;
+}
+
+// Restores both lane settings however a test ends.
+class LaneWidth {
+public:
+    explicit LaneWidth(bool wide)
+        : _sampler(ShiftSampler::allowWideLanes(wide)), _over(allowWideOverSpans(wide)) {}
+    ~LaneWidth() {
+        ShiftSampler::allowWideLanes(_sampler);
+        allowWideOverSpans(_over);
+    }
+
+private:
+    bool _sampler;
+    bool _over;
+};
+
+TEST(ShiftSamplerTest, SamplesAreTheExactLerpsAtEveryWeightInBothLaneWidths) {
+    std::mt19937 random(31);
+    for (int trial = 0; trial < 300; ++trial) {
+        const ShiftCase shift = randomCase(random);
+        const Region& region = shift.region;
+        const ShiftSampler sampler(region.texels.data(), region.width, region.height,
+                                   region.width * 4, shift.shiftX(), shift.shiftY());
+        // Rows that start beside the region, inside it or end past it.
+        const int x0 = static_cast<int>(random() % 12) - 6;
+        const int count = 1 + static_cast<int>(random() % 60);
+        std::vector<uint8_t> expected(static_cast<size_t>(count) * 4), row(expected.size());
+        for (int y = -3; y < region.height + 3; ++y) {
+            for (int i = 0; i < count; ++i) {
+                for (int c = 0; c < 4; ++c)
+                    expected[static_cast<size_t>(i) * 4 + c] =
+                        static_cast<uint8_t>(shift.sample(x0 + i, y, c));
+            }
+            for (bool wide : {true, false}) {
+                const LaneWidth lanes(wide);
+                sampler.sampleRow(y, x0, count, row.data());
+                ASSERT_EQ(row, expected)
+                    << "trial " << trial << ", weights " << shift.weightX << ", " << shift.weightY
+                    << ", row " << y << ", from " << x0 << (wide ? ", wide" : ", baseline");
+            }
+        }
+    }
+}
+
+TEST(ShiftSamplerTest, OverRowBlendsTheExactSamplesInBothLaneWidths) {
+    std::mt19937 random(43);
+    for (int trial = 0; trial < 300; ++trial) {
+        const ShiftCase shift = randomCase(random);
+        const Region& region = shift.region;
+        const ShiftSampler sampler(region.texels.data(), region.width, region.height,
+                                   region.width * 4, shift.shiftX(), shift.shiftY());
+        const int x0 = static_cast<int>(random() % 12) - 6;
+        const int count = 1 + static_cast<int>(random() % 60);
+        for (int y = -2; y < region.height + 2; ++y) {
+            std::vector<uint8_t> target = texelRuns(random, static_cast<size_t>(count));
+            std::vector<uint8_t> expected = target;
+            for (int i = 0; i < count; ++i) {
+                uint8_t sample[4];
+                for (int c = 0; c < 4; ++c)
+                    sample[c] = static_cast<uint8_t>(shift.sample(x0 + i, y, c));
+                overPixel(sample, expected.data() + static_cast<size_t>(i) * 4);
+            }
+            for (bool wide : {true, false}) {
+                const LaneWidth lanes(wide);
+                std::vector<uint8_t> drawn = target;
+                sampler.overRow(y, x0, count, drawn.data());
+                ASSERT_EQ(drawn, expected)
+                    << "trial " << trial << ", weights " << shift.weightX << ", " << shift.weightY
+                    << ", row " << y << ", from " << x0 << (wide ? ", wide" : ", baseline");
             }
         }
     }

@@ -1,6 +1,7 @@
 // The shortcuts that must not change a byte: bilinear sampling in 256-bit
-// lanes against the baseline's pairwise loop, and whole-pixel over that reads
-// only each row's live columns against the plain pass over every texel.
+// lanes against the baseline's pairwise loop, and whole-pixel and shifted
+// over that reads only each row's live columns against the plain pass over
+// every texel.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "engine/render/AffineSampler.h"
+#include "engine/render/OverSpan.h"
 #include "engine/render/QuadRasterizer.h"
+#include "engine/render/ShiftSampler.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {
@@ -109,8 +112,9 @@ TEST(WidePathsTest, LiveColumnsLeaveTheSameBytesAsEveryColumn) {
 }
 
 // The same for a picture placed between pixels: the filtered rows sample only
-// the pixels that read live texels once the coverage is known.
-TEST(WidePathsTest, ShiftedPicturesLeaveTheSameBytesWithAndWithoutCoverage) {
+// the pixels that read live texels once the coverage is known, and blend them
+// in 256-bit lanes or the baseline's.
+TEST(WidePathsTest, ShiftedPicturesLeaveTheSameBytesWithAndWithoutCoverageOrWideLanes) {
     std::mt19937 random(17);
     const float fractions[] = {0.5f, 0.25f, 0.75f, 0.1f, 0.0f};
     for (int trial = 0; trial < 120; ++trial) {
@@ -140,6 +144,16 @@ TEST(WidePathsTest, ShiftedPicturesLeaveTheSameBytesWithAndWithoutCoverage) {
         rasterizer.draw(*skipping, quad, false);
         ASSERT_EQ(bytesOf(*plain), bytesOf(*skipping))
             << "trial " << trial << " at " << x << ", " << y << (quad.flippedY ? ", flipped" : "");
+
+        RefPtr<Texture2D> baseline(Texture2D::createWithPixels(64, 48, background));
+        const bool sampler = ShiftSampler::allowWideLanes(false);
+        const bool over = allowWideOverSpans(false);
+        rasterizer.draw(*baseline, quad, false);
+        ShiftSampler::allowWideLanes(sampler);
+        allowWideOverSpans(over);
+        ASSERT_EQ(bytesOf(*plain), bytesOf(*baseline))
+            << "trial " << trial << " at " << x << ", " << y << (quad.flippedY ? ", flipped" : "")
+            << ", baseline lanes";
     }
 }
 
