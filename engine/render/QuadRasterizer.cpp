@@ -12,6 +12,7 @@
 #include "engine/render/PixelLanes.h"
 #include "engine/render/PixmanImage.h"
 #include "engine/render/QuadMapping.h"
+#include "engine/render/ScaleSampler.h"
 #include "engine/render/ShiftSampler.h"
 
 namespace engine {
@@ -337,6 +338,56 @@ void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& bo
     }
 }
 
+// The region columns [begin, end) of region row `regionRow` that hold texels
+// other than clear ones.
+void liveRegionColumns(const Region& region, const Texture2D::RowCoverage* coverage, int regionRow,
+                       int& begin, int& end) {
+    const Texture2D::RowCoverage& c =
+        coverage[region.sourceY0 + (region.flipped ? region.height - 1 - regionRow : regionRow)];
+    begin = std::clamp(c.liveBegin - region.sourceX0, 0, region.width);
+    end = std::clamp(c.liveEnd - region.sourceX0, 0, region.width);
+}
+
+// Premultiplied over of an upright quad scaled and filtered, one row of
+// samples at a time: the sampler works out each column's texels once.
+void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
+                    std::vector<uint8_t>& scratch) {
+    const int width = box.width();
+    if (scratch.size() < static_cast<size_t>(width) * 4)
+        scratch.resize(static_cast<size_t>(width) * 4);
+    uint8_t* samples = scratch.data();
+    const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+    ScaleSampler sampler(region.firstRow, region.width, region.height, region.stride,
+                         region.targetToRegion, box.x0, box.y0, width, box.height());
+    const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
+    for (int row = box.y0; row < box.y1; ++row) {
+        int first = 0, last = width;
+        if (coverage) {
+            // Pixels reading only clear texels of both rows sample as clear,
+            // which leaves the target as it is.
+            int begin = 0, end = 0, lowerBegin = 0, lowerEnd = 0;
+            liveRegionColumns(region, coverage, sampler.upperRow(row), begin, end);
+            liveRegionColumns(region, coverage, sampler.lowerRow(row), lowerBegin, lowerEnd);
+            if (begin >= end) {
+                begin = lowerBegin, end = lowerEnd;
+            } else if (lowerBegin < lowerEnd) {
+                begin = std::min(begin, lowerBegin), end = std::max(end, lowerEnd);
+            }
+            if (begin >= end)
+                continue;
+            sampler.pixelsReading(begin, end, first, last);
+            if (first >= last)
+                continue;
+        }
+        sampler.sampleRow(row, first, last, samples);
+        if (opacity < 255)
+            multiplyPixels(samples, static_cast<size_t>(last - first), factors);
+        overSpan(target.data() + static_cast<size_t>(row) * target.stride() +
+                     static_cast<size_t>(box.x0 + first) * 4,
+                 samples, last - first);
+    }
+}
+
 }  // namespace
 
 bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly) {
@@ -424,6 +475,13 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     }
     if (plainOver && (shifted || !axisAligned)) {
         drawSampledRows(target, region, box, shifted, texture.isSmooth(), opacity, _scratch);
+        return true;
+    }
+    // Scaled and filtered (a whole-pixel copy, mirrored or not, is exact
+    // through the compositor's nearest texel).
+    if (plainOver && axisAligned && !shifted && texture.isSmooth() && isNear(map.b, 0) &&
+        isNear(map.c, 0) && !hitsTexelCentres(map)) {
+        drawScaledRows(target, region, box, opacity, _scratch);
         return true;
     }
     if (compositorCovers && axisAligned && !shifted && (opacity == 255 || !passes.selfMasked)) {

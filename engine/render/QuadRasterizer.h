@@ -18,7 +18,9 @@ struct PixelBox;
 /// samples land in a scratch buffer first (turned quads through
 /// AffineSampler, quads shifted by a fraction of a pixel through
 /// ShiftSampler) and are composited from it, or blended by PixelBlender for
-/// the alpha-only mask, the rarer factor pairs and turned copies.
+/// the alpha-only mask, the rarer factor pairs and turned copies. Filtered
+/// upright quads that are scaled and drawn with premultiplied over sample
+/// through ScaleSampler, a row at a time straight onto the target.
 class QuadRasterizer {
 public:
     /// Draws `quad` into `target`; false when it covers no pixel of it.
