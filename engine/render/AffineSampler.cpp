@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -53,80 +54,153 @@ inline int32_t toFixed(float x) {
     return floorToInt(std::clamp(x, -32000.0f, 32000.0f) * kFixedOne + 0.5f);
 }
 
+// The pixels i in [0, count) whose fixed-point position p + i * step lies
+// in [lo, hi], as [begin, end): exact, in 64 bits, so that the unchecked
+// loop may read every texel those pixels name.
+void stepsWithin(int64_t p, int64_t step, int64_t lo, int64_t hi, int count, int& begin, int& end) {
+    auto floorDiv = [](int64_t n, int64_t d) {  // d > 0
+        const int64_t q = n / d;
+        return q - (n % d < 0);
+    };
+    int64_t from = 0, to = count;
+    if (step == 0) {
+        if (p < lo || p > hi)
+            to = 0;
+    } else {
+        // With a negative step the same bounds, mirrored.
+        if (step < 0) {
+            const int64_t mirroredLo = -hi;
+            hi = -lo;
+            lo = mirroredLo;
+            p = -p;
+            step = -step;
+        }
+        from = std::max<int64_t>(from, -floorDiv(p - lo, step));  // ceil((lo - p) / step)
+        to = std::min<int64_t>(to, floorDiv(hi - p, step) + 1);
+    }
+    begin = static_cast<int>(std::clamp<int64_t>(from, 0, count));
+    end = static_cast<int>(std::clamp<int64_t>(to, begin, count));
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 #define TENDWELL_WIDE_LANES 1
 
-// The same wrapping lerp as the pairwise loop's, sixteen lanes at once.
+// The pairwise loop's lerp sixteen lanes at once, as a * (256 - w) + b * w
+// (which its wrapping sum equals: at most 255 * 256, no lane overflows).
+// Two multiplies instead of a shift and a subtraction: shifts share their
+// ports with the shuffles that piece the texels together.
 __attribute__((target("avx2"), always_inline)) inline __m256i lerpWide(__m256i a, __m256i b,
-                                                                       __m256i w) {
-    const __m256i t =
-        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
+                                                                       __m256i w, __m256i rest) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, rest), _mm256_mullo_epi16(b, w));
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), 8);
 }
 
-// The texel pairs at `offset` past four pixels' top-left texels: pixels 0
-// and 1 in the low half, 2 and 3 in the high one.
-__attribute__((target("avx2"), always_inline)) inline __m256i texelPairs(const uint8_t* const p[4],
-                                                                         std::ptrdiff_t offset) {
-    auto two = [offset](const uint8_t* x, const uint8_t* y) {
-        const __m128d low =
-            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + offset)));
-        return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(y + offset)));
-    };
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(two(p[0], p[1])), two(p[2], p[3]), 1);
+// Four pixels from their top and bottom texel pairs (as texelPairs below
+// lays them out) and their 16.16 positions, [0 1 2 3] in both halves: the
+// pixels come out as [0 1 | 2 3].
+__attribute__((target("avx2"), always_inline)) inline __m256i bilinearQuad(__m256i tops,
+                                                                           __m256i bottoms,
+                                                                           __m256i us, __m256i vs) {
+    // Each pixel's weight (bits 8-15 of its position) over its four lanes:
+    // pixels 0 and 1 from the low half, 2 and 3 from the high one.
+    const __m256i spread =
+        _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1, 9, -1, 9, -1, 9,
+                         -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i wu = _mm256_shuffle_epi8(us, spread), wv = _mm256_shuffle_epi8(vs, spread);
+    const __m256i restU = _mm256_sub_epi16(full, wu), restV = _mm256_sub_epi16(full, wv);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lefts =
+        lerpWide(_mm256_unpacklo_epi8(tops, zero), _mm256_unpacklo_epi8(bottoms, zero), wv, restV);
+    const __m256i rights =
+        lerpWide(_mm256_unpackhi_epi8(tops, zero), _mm256_unpackhi_epi8(bottoms, zero), wv, restV);
+    return lerpWide(lefts, rights, wu, restU);
 }
 
-// The inner loop four pixels at a time in 256-bit lanes, for processors that
-// have them (chosen at run time: the build itself stays on SSE2). The same
-// 16.16 steps, weights and wrapping lerps as the pairwise loop, so the bytes
-// come out identical. Returns how many of the `count` pixels it wrote and
-// leaves fu, fv at the next one.
-__attribute__((target("avx2"))) int bilinearQuadsAvx2(const uint8_t* texels, std::ptrdiff_t stride,
-                                                      int32_t& fu, int32_t& fv, int32_t du,
-                                                      int32_t dv, int count, uint8_t* out) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m128i byteMask = _mm_set1_epi32(0xff);
-    // Byte shuffles spreading the packed weights (wu0..wu3 in words 0-3,
-    // wv0..wv3 in words 4-7) over the lanes of the pixels they belong to.
-    const __m256i verticalEven =
-        _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12,
-                         13, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i verticalOdd =
-        _mm256_setr_epi8(10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 14, 15, 14,
-                         15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i horizontal = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 4,
-                                                5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
-    __m128i us = _mm_setr_epi32(fu, fu + du, fu + 2 * du, fu + 3 * du);
-    __m128i vs = _mm_setr_epi32(fv, fv + dv, fv + 2 * dv, fv + 3 * dv);
-    const __m128i du4 = _mm_set1_epi32(4 * du), dv4 = _mm_set1_epi32(4 * dv);
+// The texel pairs at four byte offsets past `base` as [0L 1L 0R 1R | 2L 3L
+// 2R 3R] (L the left texel of a pixel's pair, R the right one): lefts and
+// rights land apart when widened. Offsets are unsigned, so that they index
+// without being widened first.
+__attribute__((target("avx2"), always_inline)) inline __m256i texelPairs(const uint8_t* base,
+                                                                         __m128i offsets) {
+    auto pair = [base](uint32_t offset) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + offset));
+    };
+    const __m128i low =
+        _mm_unpacklo_epi32(pair(static_cast<uint32_t>(_mm_cvtsi128_si32(offsets))),
+                           pair(static_cast<uint32_t>(_mm_extract_epi32(offsets, 1))));
+    const __m128i high =
+        _mm_unpacklo_epi32(pair(static_cast<uint32_t>(_mm_extract_epi32(offsets, 2))),
+                           pair(static_cast<uint32_t>(_mm_extract_epi32(offsets, 3))));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// Eight pixels whose positions are uA, vA (pixels 0-3 in both halves) and
+// uB, vB (pixels 4-7), with rows counted from the one lowest in memory.
+__attribute__((target("avx2"), always_inline)) inline void bilinearOctet(
+    const uint8_t* lowest, std::ptrdiff_t stride, __m256i rowStep, __m256i uA, __m256i vA,
+    __m256i uB, __m256i vB, uint8_t* out) {
+    // Byte offsets from the lowest texel: row * stride + column * 4.
+    const __m256i us = _mm256_blend_epi32(uA, uB, 0xf0), vs = _mm256_blend_epi32(vA, vB, 0xf0);
+    const __m256i rows = _mm256_srai_epi32(vs, 16);
+    const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(rows, rowStep),
+                                             _mm256_slli_epi32(_mm256_srai_epi32(us, 16), 2));
+    const __m128i low = _mm256_castsi256_si128(offsets);
+    const __m128i high = _mm256_extracti128_si256(offsets, 1);
+    const uint8_t* below = lowest + stride;
+    const __m256i first = bilinearQuad(texelPairs(lowest, low), texelPairs(below, low), uA, vA);
+    const __m256i second = bilinearQuad(texelPairs(lowest, high), texelPairs(below, high), uB, vB);
+    // Packed as pixels [0 1 4 5 | 2 3 6 7]: the middle quarters swap.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8));
+}
+
+// The inner loop eight pixels at a time in 256-bit lanes, for processors
+// that have them (chosen at run time: the build itself stays on SSE2). The
+// same 16.16 positions, weights and lerps as the pairwise loop, so the bytes
+// come out identical. Addresses are worked out in the lanes too, positions
+// stepped there. Every one of the `count` (at least eight) pixels must read
+// texels inside the region, whose `height` rows lie `stride` apart from
+// `texels` on. A last block that would run past the end is moved back to end
+// there: it writes a few pixels twice, with the same bytes.
+__attribute__((target("avx2"))) void bilinearInnerAvx2(const uint8_t* texels, int32_t stride,
+                                                       int height, int32_t fu, int32_t fv,
+                                                       int32_t du, int32_t dv, int count,
+                                                       uint8_t* out) {
+    // Positions in wrapping 32-bit arithmetic, as the pairwise loop steps them.
+    auto at = [](int32_t start, int32_t step, int index) {
+        return static_cast<int32_t>(static_cast<uint32_t>(start) +
+                                    static_cast<uint32_t>(step) * static_cast<uint32_t>(index));
+    };
+    // Rows going up in memory (a flipped region's) are counted from the last,
+    // so that every offset is positive; the weights' bits stay as they are.
+    const int lowestRow = stride < 0 ? height - 1 : 0;
+    const uint8_t* lowest = texels + static_cast<std::ptrdiff_t>(lowestRow) * stride;
+    fv = at(fv, -65536, lowestRow);
+    const __m256i rowStep = _mm256_set1_epi32(stride);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
+    const __m256i uSteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du));
+    const __m256i vSteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
+    const __m256i u8 = _mm256_set1_epi32(at(0, du, 8)), v8 = _mm256_set1_epi32(at(0, dv, 8));
+    const __m256i u4 = _mm256_set1_epi32(at(0, du, 4)), v4 = _mm256_set1_epi32(at(0, dv, 4));
+    __m256i uA = _mm256_add_epi32(_mm256_set1_epi32(fu), uSteps);
+    __m256i vA = _mm256_add_epi32(_mm256_set1_epi32(fv), vSteps);
+    __m256i uB = _mm256_add_epi32(uA, u4), vB = _mm256_add_epi32(vA, v4);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const uint8_t* p[4];
-        for (int k = 0; k < 4; ++k) {
-            p[k] = texels + (fv >> 16) * stride + (fu >> 16) * 4;
-            fu += du;
-            fv += dv;
-        }
-        const __m256i tops = texelPairs(p, 0), bottoms = texelPairs(p, stride);
-        const __m128i weights = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 8), byteMask),
-                                                _mm_and_si128(_mm_srli_epi32(vs, 8), byteMask));
-        const __m256i w = _mm256_broadcastsi128_si256(weights);
-        // Pixels 0 and 2 in the even lanes, 1 and 3 in the odd ones.
-        const __m256i even =
-            lerpWide(_mm256_unpacklo_epi8(tops, zero), _mm256_unpacklo_epi8(bottoms, zero),
-                     _mm256_shuffle_epi8(w, verticalEven));
-        const __m256i odd =
-            lerpWide(_mm256_unpackhi_epi8(tops, zero), _mm256_unpackhi_epi8(bottoms, zero),
-                     _mm256_shuffle_epi8(w, verticalOdd));
-        const __m256i result =
-            lerpWide(_mm256_unpacklo_epi64(even, odd), _mm256_unpackhi_epi64(even, odd),
-                     _mm256_shuffle_epi8(w, horizontal));
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(result, result), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm256_castsi256_si128(packed));
-        us = _mm_add_epi32(us, du4);
-        vs = _mm_add_epi32(vs, dv4);
+    for (; i + 8 <= count; i += 8) {
+        bilinearOctet(lowest, stride, rowStep, uA, vA, uB, vB, out + i * 4);
+        uA = _mm256_add_epi32(uA, u8);
+        vA = _mm256_add_epi32(vA, v8);
+        uB = _mm256_add_epi32(uB, u8);
+        vB = _mm256_add_epi32(vB, v8);
     }
-    return i;
+    if (i < count) {
+        i = count - 8;
+        uA = _mm256_add_epi32(_mm256_set1_epi32(at(fu, du, i)), uSteps);
+        vA = _mm256_add_epi32(_mm256_set1_epi32(at(fv, dv, i)), vSteps);
+        uB = _mm256_add_epi32(uA, u4), vB = _mm256_add_epi32(vA, v4);
+        bilinearOctet(lowest, stride, rowStep, uA, vA, uB, vB, out + i * 4);
+    }
 }
 
 bool& wideLanesAllowed() {
@@ -158,7 +232,9 @@ AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, i
       _inverseA(targetToRegion.a != 0 ? 1 / targetToRegion.a : 0),
       _inverseB(targetToRegion.b != 0 ? 1 / targetToRegion.b : 0),
       _smooth(smooth),
-      _repeatEdges(outside == Outside::EdgeRepeated) {}
+      _repeatEdges(outside == Outside::EdgeRepeated),
+      _offsetsFit32((int64_t{std::abs(strideBytes)} + 8) * (int64_t{height} + 1) <
+                    std::numeric_limits<int32_t>::max()) {}
 
 void AffineSampler::sampleRow(int row, int x0, int count, uint8_t* out) const {
     int first = 0, last = count;
@@ -215,65 +291,77 @@ void AffineSampler::liveColumns(float u, float v, int count, float margin, int& 
 }
 
 void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const {
-    // Columns whose four texels all lie inside run without bounds checks. The
-    // margin covers the fixed-point steps' rounding: at most half a unit of
-    // 1/65536 texel per step, plus the start's.
-    const float drift = static_cast<float>(count + 2) / kFixedOne;
-    int inner = 0, innerEnd = 0;
-    liveColumns(u, v, count, -0.5f - 1.0f / 256 - drift, inner, innerEnd);
-    if (innerEnd - inner < 2)
-        inner = innerEnd = count;
-
     // Fixed point 16.16 from the first texel centre.
     int32_t fu = toFixed(u - 0.5f);
     int32_t fv = toFixed(v - 0.5f);
     const int32_t du = toFixed(_map.a);
     const int32_t dv = toFixed(_map.b);
+    // Columns whose four texels all lie inside run without bounds checks.
+    int inner = 0, innerEnd = 0, vBegin = 0, vEnd = 0;
+    stepsWithin(fu, du, 0, (int64_t{_width} - 1) * 65536 - 1, count, inner, innerEnd);
+    stepsWithin(fv, dv, 0, (int64_t{_height} - 1) * 65536 - 1, count, vBegin, vEnd);
+    inner = std::max(inner, vBegin);
+    innerEnd = std::max(std::min(innerEnd, vEnd), inner);
+
     auto weight = [](int32_t p) { return static_cast<uint16_t>((p >> 8) & 0xff); };
     auto edges = [&](int from, int to) {
-        for (int i = from; i < to; ++i, fu += du, fv += dv) {
+        for (int i = from; i < to; ++i, fu += du, fv += dv)
             edgeBilinear(fu >> 16, fv >> 16, weight(fu), weight(fv), out + i * 4);
-        }
     };
     edges(0, inner);
     // Locals: stores through `out` would otherwise make the members reload.
     const uint8_t* const texels = _texels;
     const std::ptrdiff_t stride = _stride;
-    auto column = [=](int32_t pu, int32_t pv) {
-        return columnPair(texels + (pv >> 16) * stride + (pu >> 16) * 4, stride, weight(pv));
-    };
     int i = inner;
 #if defined(TENDWELL_WIDE_LANES)
-    if (wideLanesAllowed() && innerEnd - i >= 4)
-        i += bilinearQuadsAvx2(texels, stride, fu, fv, du, dv, innerEnd - i, out + i * 4);
-#endif
-    for (; i + 2 <= innerEnd; i += 2) {
-        const int32_t u1 = fu + du, v1 = fv + dv;
-        storePixels(column(fu, fv), weight(fu), column(u1, v1), weight(u1), out + i * 4);
-        fu = u1 + du;
-        fv = v1 + dv;
+    if (_offsetsFit32 && wideLanesAllowed() && innerEnd - i >= 8) {
+        bilinearInnerAvx2(texels, _stride, _height, fu, fv, du, dv, innerEnd - i, out + i * 4);
+        const int n = innerEnd - i;
+        fu = static_cast<int32_t>(static_cast<uint32_t>(fu) +
+                                  static_cast<uint32_t>(du) * static_cast<uint32_t>(n));
+        fv = static_cast<int32_t>(static_cast<uint32_t>(fv) +
+                                  static_cast<uint32_t>(dv) * static_cast<uint32_t>(n));
+        i = innerEnd;
     }
+#endif
+    int32_t pu = fu, pv = fv;
+    auto column = [=](int32_t cu, int32_t cv) {
+        return columnPair(texels + (cv >> 16) * stride + (cu >> 16) * 4, stride, weight(cv));
+    };
+    for (; i + 2 <= innerEnd; i += 2) {
+        const int32_t u1 = pu + du, v1 = pv + dv;
+        storePixels(column(pu, pv), weight(pu), column(u1, v1), weight(u1), out + i * 4);
+        pu = u1 + du;
+        pv = v1 + dv;
+    }
+    fu = pu;
+    fv = pv;
     edges(i, count);
 }
 
 void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8_t* out) const {
     // The same lerps as inside, on texel pairs padded with transparency or
-    // with the repeated edge.
-    uint8_t pairs[16] = {};
-    for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-            int x = ix + dx, y = iy + dy;
-            if (_repeatEdges) {
-                x = std::clamp(x, 0, _width - 1);
-                y = std::clamp(y, 0, _height - 1);
-            } else if (x < 0 || y < 0 || x >= _width || y >= _height) {
-                continue;
-            }
-            std::memcpy(pairs + dy * 8 + dx * 4,
-                        _texels + static_cast<std::ptrdiff_t>(y) * _stride + x * 4, 4);
-        }
-    }
-    const PixelLanes column = columnPair(pairs, 8, static_cast<uint16_t>(wy));
+    // with the repeated edge. Built in registers: pairs pieced together in
+    // memory would wait on their stores.
+    auto texel = [this](int x, int y) {
+        const int cx = std::clamp(x, 0, _width - 1), cy = std::clamp(y, 0, _height - 1);
+        uint32_t t;
+        std::memcpy(&t, _texels + static_cast<std::ptrdiff_t>(cy) * _stride + cx * 4, 4);
+        // A mask rather than a branch: which texels are out varies pixel to pixel.
+        const uint32_t inside = _repeatEdges | ((cx == x) & (cy == y));
+        return t & (0u - inside);
+    };
+    auto pair = [&](int y) {
+        const uint64_t both = texel(ix, y) | static_cast<uint64_t>(texel(ix + 1, y)) << 32;
+        uint8_t bytes[8];
+        std::memcpy(bytes, &both, 8);
+        return loadPixelPair(bytes);
+    };
+    const PixelLanes weight = {static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy)};
+    const PixelLanes column = lerp(pair(iy), pair(iy + 1), weight);
     uint8_t both[8];
     storePixels(column, static_cast<uint16_t>(wx), column, static_cast<uint16_t>(wx), both);
     std::memcpy(out, both, 4);

@@ -53,6 +53,7 @@ private:
     float _inverseB;
     bool _smooth;
     bool _repeatEdges;
+    bool _offsetsFit32;  ///< every texel's byte offset fits the wide loop's 32 bits
 };
 
 }  // namespace engine

@@ -91,6 +91,86 @@ INSTANTIATE_TEST_SUITE_P(Edges, AffineSamplerOutside,
                          ::testing::Values(AffineSampler::Outside::Transparent,
                                            AffineSampler::Outside::EdgeRepeated));
 
+// The region inside a larger picture of random texels, its rows in memory
+// top-down or bottom-up: a sample that reads past the region's edges (where
+// the reference sees transparency or the repeated edge) picks up the
+// surroundings.
+struct Embedded {
+    std::vector<uint8_t> bytes;
+    const uint8_t* firstRow;
+    int stride;
+};
+
+Embedded embed(std::mt19937& random, const Region& region, bool bottomUp) {
+    const int margin = 3;
+    const int stride = (region.width + 2 * margin) * 4;
+    Embedded e{std::vector<uint8_t>(static_cast<size_t>(stride) * (region.height + 2 * margin)),
+               nullptr, bottomUp ? -stride : stride};
+    for (uint8_t& byte : e.bytes)
+        byte = static_cast<uint8_t>(random());
+    uint8_t* origin = e.bytes.data() + static_cast<size_t>(margin) * stride + margin * 4;
+    for (int y = 0; y < region.height; ++y) {
+        const int row = bottomUp ? region.height - 1 - y : y;
+        std::copy_n(region.texels.data() + static_cast<size_t>(y) * region.width * 4,
+                    region.width * 4, origin + static_cast<size_t>(row) * stride);
+    }
+    e.firstRow = origin + (bottomUp ? static_cast<size_t>(region.height - 1) * stride : 0);
+    return e;
+}
+
+// 16.16 from the row's first live pixel on, as the sampler documents it.
+int64_t fixedOf(float x) {
+    return static_cast<int64_t>(std::floor(std::clamp(x, -32000.0f, 32000.0f) * 65536.0f + 0.5f));
+}
+
+int lerp256(int a, int b, int w) {
+    return (a * 256 + (b - a) * w + 128) >> 8;
+}
+
+TEST_P(AffineSamplerOutside, BilinearGivesTheFixedPointReferenceByteForByte) {
+    std::mt19937 random(2024);
+    for (int trial = 0; trial < 240; ++trial) {
+        Region region = randomRegion(random, 1 + random() % 40, 1 + random() % 30);
+        region.repeatEdges = GetParam() == AffineSampler::Outside::EdgeRepeated;
+        const Embedded memory = embed(random, region, trial % 2 == 1);
+        AffineTransform map = randomMap(random);
+        if (trial % 4 == 0) {  // zoomed in: long runs inside the region
+            map.a *= 0.1f, map.b *= 0.1f, map.c *= 0.1f, map.d *= 0.1f;
+        }
+        const AffineSampler sampler(memory.firstRow, region.width, region.height, memory.stride,
+                                    map, true, GetParam());
+        const int count = 1 + static_cast<int>(random() % 90);
+        std::vector<uint8_t> row(static_cast<size_t>(count) * 4);
+        for (const bool wide : {false, true}) {
+            const bool before = AffineSampler::allowWideLanes(wide);
+            for (int y = -4; y < kTarget; y += 3) {
+                int first = 0, last = 0;
+                sampler.sampleLiveRow(y, -4, count, row.data(), first, last);
+                const Vec2 start = map.apply(Vec2(-4 + 0.5f, y + 0.5f));
+                const int64_t u0 = fixedOf(start.x + map.a * static_cast<float>(first) - 0.5f);
+                const int64_t v0 = fixedOf(start.y + map.b * static_cast<float>(first) - 0.5f);
+                const int64_t du = fixedOf(map.a), dv = fixedOf(map.b);
+                for (int i = first; i < last; ++i) {
+                    const int64_t u = u0 + (i - first) * du, v = v0 + (i - first) * dv;
+                    const int ix = static_cast<int>(u >> 16), iy = static_cast<int>(v >> 16);
+                    const int wx = static_cast<int>((u >> 8) & 255);
+                    const int wy = static_cast<int>((v >> 8) & 255);
+                    for (int c = 0; c < 4; ++c) {
+                        const int left =
+                            lerp256(region.texel(ix, iy, c), region.texel(ix, iy + 1, c), wy);
+                        const int right = lerp256(region.texel(ix + 1, iy, c),
+                                                  region.texel(ix + 1, iy + 1, c), wy);
+                        ASSERT_EQ(row[i * 4 + c], lerp256(left, right, wx))
+                            << "trial " << trial << " pixel " << i << ", " << y << " channel " << c
+                            << (wide ? " wide" : "");
+                    }
+                }
+            }
+            AffineSampler::allowWideLanes(before);
+        }
+    }
+}
+
 TEST(AffineSamplerTest, NearestPicksTheTexelUnderThePixelCentre) {
     std::mt19937 random(777);
     for (int trial = 0; trial < 300; ++trial) {

@@ -49,22 +49,30 @@ std::vector<uint8_t> bytesOf(const Texture2D& texture) {
     return {texture.data(), texture.data() + texture.byteSize()};
 }
 
+// Rows padded past the region's width or stored bottom-up (a flipped
+// quad's), and runs long enough for many blocks of lanes and a last one
+// that overlaps the block before.
 TEST(WidePathsTest, WideLanesSampleTheSameBytesAsTheBaseline) {
     std::mt19937 random(21);
     std::uniform_real_distribution<float> angle(0, 6.2832f), scale(0.25f, 3.0f), shift(-30, 30);
     for (int trial = 0; trial < 400; ++trial) {
         const int width = 1 + static_cast<int>(random() % 70);
         const int height = 1 + static_cast<int>(random() % 50);
-        std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
+        const int stride = (width + static_cast<int>(random() % 3)) * 4;
+        std::vector<uint8_t> texels(static_cast<size_t>(stride) * height);
         for (uint8_t& byte : texels)
             byte = static_cast<uint8_t>(random());
-        const float a = angle(random), s = scale(random);
+        const bool bottomUp = trial % 3 == 0;
+        const uint8_t* firstRow =
+            bottomUp ? texels.data() + static_cast<size_t>(height - 1) * stride : texels.data();
+        const float a = angle(random), s = trial % 5 == 0 ? 0.05f : scale(random);
         const AffineTransform map{std::cos(a) / s, std::sin(a) / s, -std::sin(a) / s,
                                   std::cos(a) / s, shift(random),   shift(random)};
         const auto outside =
             trial % 2 ? AffineSampler::Outside::Transparent : AffineSampler::Outside::EdgeRepeated;
-        const AffineSampler sampler(texels.data(), width, height, width * 4, map, true, outside);
-        const int count = 1 + static_cast<int>(random() % 120);
+        const AffineSampler sampler(firstRow, width, height, bottomUp ? -stride : stride, map, true,
+                                    outside);
+        const int count = 1 + static_cast<int>(random() % 200);
         std::vector<uint8_t> wide(static_cast<size_t>(count) * 4),
             narrow(static_cast<size_t>(count) * 4);
         for (int row = -8; row < 60; row += 3) {
