@@ -11,16 +11,14 @@ namespace engine {
 class QuadMapping;
 struct PixelBox;
 
-/// Draws quads into a target. The blend function becomes one or two
-/// compositor operators where they give it exactly; axis-aligned quads go
-/// straight through the compositor (with no transform at all at whole
-/// pixels), tinted ones from a cached tinted copy. Otherwise the quad's
-/// samples land in a scratch buffer first (turned quads through
-/// AffineSampler, quads shifted by a fraction of a pixel through
-/// ShiftSampler) and are composited from it, or blended by PixelBlender for
-/// the alpha-only mask, the rarer factor pairs and turned copies. Filtered
-/// upright quads that are scaled and drawn with premultiplied over sample
-/// through ScaleSampler, a row at a time straight onto the target.
+/// Draws quads into a target. Premultiplied over, the blend of nearly every
+/// sprite, runs row by row straight onto the target: whole-pixel copies of
+/// the texels (tinted ones from a cached tinted copy), and filtered rows from
+/// ShiftSampler (upright, between pixels), ScaleSampler (upright, scaled) or
+/// AffineSampler (turned). Other blend functions become one or two
+/// compositor operators where those give them exactly; the rest (the
+/// alpha-only mask, the rarer factor pairs, turned copies) sample into a
+/// scratch buffer that PixelBlender blends.
 class QuadRasterizer {
 public:
     /// Draws `quad` into `target`; false when it covers no pixel of it.
