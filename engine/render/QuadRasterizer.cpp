@@ -348,43 +348,56 @@ void liveRegionColumns(const Region& region, const Texture2D::RowCoverage* cover
     end = std::clamp(c.liveEnd - region.sourceX0, 0, region.width);
 }
 
-// Premultiplied over of an upright quad scaled and filtered, one row of
-// samples at a time: the sampler works out each column's texels once.
+// Premultiplied over of an upright quad scaled and filtered, one row at a
+// time: the sampler (kept across quads, so its tables are reused) works out
+// each column's texels once, and blends straight onto the target unless an
+// opacity has to scale the samples first.
 void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
-                    std::vector<uint8_t>& scratch) {
+                    ScaleSampler& sampler, std::vector<uint8_t>& scratch) {
     const int width = box.width();
-    if (scratch.size() < static_cast<size_t>(width) * 4)
+    if (opacity < 255 && scratch.size() < static_cast<size_t>(width) * 4)
         scratch.resize(static_cast<size_t>(width) * 4);
-    uint8_t* samples = scratch.data();
     const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
-    ScaleSampler sampler(region.firstRow, region.width, region.height, region.stride,
-                         region.targetToRegion, box.x0, box.y0, width, box.height());
+    sampler.reset(region.firstRow, region.width, region.height, region.stride,
+                  region.targetToRegion, box.x0, box.y0, width, box.height());
     const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
+    // The texel rows the live pixels were last worked out for: enlarged,
+    // neighbouring rows read the same ones.
+    int liveUpper = -1, liveLower = -1, liveFirst = 0, liveLast = 0;
     for (int row = box.y0; row < box.y1; ++row) {
         int first = 0, last = width;
         if (coverage) {
-            // Pixels reading only clear texels of both rows sample as clear,
-            // which leaves the target as it is.
-            int begin = 0, end = 0, lowerBegin = 0, lowerEnd = 0;
-            liveRegionColumns(region, coverage, sampler.upperRow(row), begin, end);
-            liveRegionColumns(region, coverage, sampler.lowerRow(row), lowerBegin, lowerEnd);
-            if (begin >= end) {
-                begin = lowerBegin, end = lowerEnd;
-            } else if (lowerBegin < lowerEnd) {
-                begin = std::min(begin, lowerBegin), end = std::max(end, lowerEnd);
+            const int upper = sampler.upperRow(row), lower = sampler.lowerRow(row);
+            if (upper != liveUpper || lower != liveLower) {
+                // Pixels reading only clear texels of both rows sample as
+                // clear, which leaves the target as it is.
+                int begin = 0, end = 0, lowerBegin = 0, lowerEnd = 0;
+                liveRegionColumns(region, coverage, upper, begin, end);
+                liveRegionColumns(region, coverage, lower, lowerBegin, lowerEnd);
+                if (begin >= end) {
+                    begin = lowerBegin, end = lowerEnd;
+                } else if (lowerBegin < lowerEnd) {
+                    begin = std::min(begin, lowerBegin), end = std::max(end, lowerEnd);
+                }
+                liveFirst = liveLast = 0;
+                if (begin < end)
+                    sampler.pixelsReading(begin, end, liveFirst, liveLast);
+                liveUpper = upper, liveLower = lower;
             }
-            if (begin >= end)
-                continue;
-            sampler.pixelsReading(begin, end, first, last);
+            first = liveFirst, last = liveLast;
             if (first >= last)
                 continue;
         }
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(box.x0 + first) * 4;
+        if (opacity == 255) {
+            sampler.overRow(row, first, last, out);
+            continue;
+        }
+        uint8_t* samples = scratch.data();
         sampler.sampleRow(row, first, last, samples);
-        if (opacity < 255)
-            multiplyPixels(samples, static_cast<size_t>(last - first), factors);
-        overSpan(target.data() + static_cast<size_t>(row) * target.stride() +
-                     static_cast<size_t>(box.x0 + first) * 4,
-                 samples, last - first);
+        multiplyPixels(samples, static_cast<size_t>(last - first), factors);
+        overSpan(out, samples, last - first);
     }
 }
 
@@ -481,7 +494,7 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     // through the compositor's nearest texel).
     if (plainOver && axisAligned && !shifted && texture.isSmooth() && isNear(map.b, 0) &&
         isNear(map.c, 0) && !hitsTexelCentres(map)) {
-        drawScaledRows(target, region, box, opacity, _scratch);
+        drawScaledRows(target, region, box, opacity, _scaled, _scratch);
         return true;
     }
     if (compositorCovers && axisAligned && !shifted && (opacity == 255 || !passes.selfMasked)) {

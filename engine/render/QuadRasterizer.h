@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/ScaleSampler.h"
 #include "engine/render/TintCache.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ private:
                    const PixelBox& box, const uint8_t* source, int sourceStep, bool alphaOnly);
 
     std::vector<uint8_t> _scratch;
+    ScaleSampler _scaled;  ///< kept so that its tables are reused from quad to quad
     TintCache _tints;
 };
 

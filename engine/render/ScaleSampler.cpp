@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/render/OverSpan.h"
 #include "engine/render/PixelLanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -72,31 +73,58 @@ void lerpRows(const uint8_t* upper, const uint8_t* lower, uint16_t weight, int c
     }
 }
 
-// Pixels [from, to): pixel k lerps the lerped texels `entry[k]` lanes in and
-// the one after by its four weights.
+// Pixels k and k + 1: pixel k lerps the lerped texels `entry[k]` lanes in
+// and the one after by its four weights (kept times 128, as the wide lerp
+// takes them). One load holds a pixel's left and right texels: the left
+// ones of two pixels go together, and so do the right ones.
+inline PixelLanes twoPixels(const uint16_t* lerped, const uint32_t* entry, const uint16_t* weights,
+                            int k) {
+    const PixelLanes a = loadLanes(lerped + entry[k]);
+    const PixelLanes b = loadLanes(lerped + entry[k + 1]);
+    return lerp(__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11),
+                __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15),
+                loadLanes(weights + k * 4) >> 7);
+}
+
+// Pixels [from, to) of a row, as twoPixels gives them.
 void pairPixels(const uint16_t* lerped, const uint32_t* entry, const uint16_t* weights, int from,
                 int to, uint8_t* out) {
-    // One load holds a pixel's left and right texels: the left ones of two
-    // pixels go together, and so do the right ones.
-    auto two = [&](int k) {
-        const PixelLanes a = loadLanes(lerped + entry[k]);
-        const PixelLanes b = loadLanes(lerped + entry[k + 1]);
-        return lerp(__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11),
-                    __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15),
-                    loadLanes(weights + k * 4));
-    };
     int k = from;
     for (; k + 4 <= to; k += 4, out += 16)
-        storePixelQuad(two(k), two(k + 2), out);
+        storePixelQuad(twoPixels(lerped, entry, weights, k),
+                       twoPixels(lerped, entry, weights, k + 2), out);
     for (; k + 2 <= to; k += 2, out += 8)
-        storePixelPair(two(k), out);
+        storePixelPair(twoPixels(lerped, entry, weights, k), out);
     if (k < to) {
         const PixelLanes a = loadLanes(lerped + entry[k]);
-        const uint16_t wk = weights[k * 4];
+        const uint16_t wk = weights[k * 4] >> 7;
         const PixelLanes w = {wk, wk, wk, wk, wk, wk, wk, wk};
         uint8_t both[8];
         storePixelPair(lerp(a, __builtin_shufflevector(a, a, 4, 5, 6, 7, 4, 5, 6, 7), w), both);
         std::memcpy(out, both, 4);
+    }
+}
+
+// pairPixels' pixels blended over the ones at `out` as overSpan blends: four
+// at a time straight from the lanes, the few left (or all, without SSE2)
+// through a small block of samples.
+void pairOver(const uint16_t* lerped, const uint32_t* entry, const uint16_t* weights, int from,
+              int to, uint8_t* out) {
+    int k = from;
+#if defined(__SSE2__)
+    for (; k + 4 <= to; k += 4, out += 16) {
+        detail::overQuadAt(
+            _mm_packus_epi16(reinterpret_cast<__m128i>(twoPixels(lerped, entry, weights, k)),
+                             reinterpret_cast<__m128i>(twoPixels(lerped, entry, weights, k + 2))),
+            out);
+    }
+#endif
+    constexpr int kBlock = 16;
+    uint8_t samples[kBlock * 4];
+    for (; k < to; k += kBlock, out += kBlock * 4) {
+        const int n = std::min(kBlock, to - k);
+        pairPixels(lerped, entry, weights, k, k + n, samples);
+        overSpan(out, samples, n);
     }
 }
 
@@ -111,23 +139,38 @@ __attribute__((target("avx2"), always_inline)) inline __m256i lerpWide(__m256i a
     return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w128));
 }
 
-// lerpRows four texels at a time, the last four overlapping the ones before
-// where the count is not a multiple of four; returns how many it did.
+// Texels k to k + 3 of lerpRows.
+__attribute__((target("avx2"), always_inline)) inline void fourTexels(const uint8_t* upper,
+                                                                      const uint8_t* lower,
+                                                                      __m256i w128, int k,
+                                                                      uint16_t* out) {
+    const __m256i a =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + k * 4)));
+    const __m256i b =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + k * 4)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k * 4), lerpWide(a, b, w128));
+}
+
+// lerpRows eight texels at a time, then four, the last four overlapping the
+// ones before where the count is not a multiple of four; returns how many
+// it did.
 __attribute__((target("avx2"))) int lerpRowsAvx2(const uint8_t* upper, const uint8_t* lower,
                                                  uint16_t weight, int count, uint16_t* out) {
     if (count < 4)
         return 0;
     const __m256i w = _mm256_set1_epi16(static_cast<short>(weight << 7));
-    for (int k = 0;; k += 4) {
-        k = std::min(k, count - 4);
-        const __m256i a =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + k * 4)));
-        const __m256i b =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + k * 4)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k * 4), lerpWide(a, b, w));
-        if (k + 4 == count)
-            return count;
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        fourTexels(upper, lower, w, k, out);
+        fourTexels(upper, lower, w, k + 4, out);
     }
+    if (k + 4 <= count) {
+        fourTexels(upper, lower, w, k, out);
+        k += 4;
+    }
+    if (k < count)
+        fourTexels(upper, lower, w, count - 4, out);
+    return count;
 }
 
 // Pixels k to k + 3 of pairPixels as [k, k + 1 | k + 2, k + 3].
@@ -141,8 +184,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i fourPixels(const u
     const __m256i even = _mm256_inserti128_si256(_mm256_castsi128_si256(lanes(k)), lanes(k + 2), 1);
     const __m256i odd =
         _mm256_inserti128_si256(_mm256_castsi128_si256(lanes(k + 1)), lanes(k + 3), 1);
-    const __m256i w =
-        _mm256_slli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + k * 4)), 7);
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + k * 4));
     return lerpWide(_mm256_unpacklo_epi64(even, odd), _mm256_unpackhi_epi64(even, odd), w);
 }
 
@@ -163,6 +205,27 @@ __attribute__((target("avx2"))) int pairPixelsAvx2(const uint16_t* lerped, const
         if (k + 8 == to)
             return to - from;
     }
+}
+
+// pairPixelsAvx2's octets blended straight over the ones at `out`, then a
+// last four: none overlap, as a pixel blended twice would change. Returns
+// how many it did.
+__attribute__((target("avx2"))) int pairOverAvx2(const uint16_t* lerped, const uint32_t* entry,
+                                                 const uint16_t* weights, int from, int to,
+                                                 uint8_t* out) {
+    int k = from;
+    for (; k + 8 <= to; k += 8, out += 32) {
+        const __m256i packed = _mm256_packus_epi16(fourPixels(lerped, entry, weights, k),
+                                                   fourPixels(lerped, entry, weights, k + 4));
+        detail::overOctetAt(_mm256_permute4x64_epi64(packed, 0xd8), out);
+    }
+    if (k + 4 <= to) {
+        const __m256i four = fourPixels(lerped, entry, weights, k);
+        detail::overQuadAt(
+            _mm_packus_epi16(_mm256_castsi256_si128(four), _mm256_extracti128_si256(four, 1)), out);
+        k += 4;
+    }
+    return k - from;
 }
 
 bool& wideLanesAllowed() {
@@ -186,29 +249,28 @@ bool ScaleSampler::allowWideLanes(bool allowed) {
 
 ScaleSampler::ScaleSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
                            const AffineTransform& targetToRegion, int x0, int y0, int columns,
-                           int rows)
-    : _texels(firstTexel),
-      _width(width),
-      _height(height),
-      _stride(strideBytes),
-      _map(targetToRegion),
-      _columns(std::max(columns, 0)),
-      _y0(y0),
-      // Pixel k's sample point steps from the first one's in 16.16, as a
-      // row of the turned-quad sampler does.
-      _firstPoint(
-          toFixed(targetToRegion.a * (static_cast<float>(x0) + 0.5f) + targetToRegion.tx - 0.5f)),
-      _step(toFixed(targetToRegion.a)) {
+                           int rows) {
+    reset(firstTexel, width, height, strideBytes, targetToRegion, x0, y0, columns, rows);
+}
+
+void ScaleSampler::reset(const uint8_t* firstTexel, int width, int height, int strideBytes,
+                         const AffineTransform& targetToRegion, int x0, int y0, int columns,
+                         int rows) {
+    _texels = firstTexel;
+    _width = width;
+    _height = height;
+    _stride = strideBytes;
+    _map = targetToRegion;
+    _columns = std::max(columns, 0);
+    _y0 = y0;
+    // Pixel k's sample point steps from the first one's in 16.16, as a row
+    // of the turned-quad sampler does.
+    _firstPoint =
+        toFixed(targetToRegion.a * (static_cast<float>(x0) + 0.5f) + targetToRegion.tx - 0.5f);
+    _step = toFixed(targetToRegion.a);
+    _lerpedRows = {-1, -1, 0};
+    _lerpedFrom = _lerpedTo = 0;
     const size_t pixels = static_cast<size_t>(_columns);
-    // A pixel's left texel column, clamped to [-1, width - 1]: further out
-    // both its texels are the edge's either way.
-    std::vector<int> leftColumn(pixels);
-    _pixelWeights.resize(pixels * 4);
-    int32_t fu = _firstPoint;
-    for (size_t k = 0; k < pixels; ++k, fu += _step) {
-        leftColumn[k] = std::clamp(fu >> 16, -1, _width - 1);
-        std::fill_n(_pixelWeights.begin() + static_cast<std::ptrdiff_t>(k * 4), 4, weightOf(fu));
-    }
     _rowTexels.resize(static_cast<size_t>(std::max(rows, 0)));
     for (size_t r = 0; r < _rowTexels.size(); ++r)
         texelsOfRow(y0 + static_cast<int>(r), _rowTexels[r]);
@@ -216,13 +278,22 @@ ScaleSampler::ScaleSampler(const uint8_t* firstTexel, int width, int height, int
     // ascending. Taking the pixels in the order their columns rise, the last
     // entry so far is the previous pixel's column + 1: a pixel adds its
     // column unless that is there already, and column + 1 unless it is that
-    // last entry. (Slots past the entries may be written over freely.)
+    // last entry. (Slots past the entries may be written over freely.) A
+    // pixel's left column is clamped to [-1, width - 1]: further out both
+    // its texels are the edge's either way.
+    _pixelWeights.resize(pixels * 4);
     _entryColumn.resize(pixels * 2);
     _pixelEntry.resize(pixels);
     int entries = 0, lastColumn = -2;
     for (size_t i = 0; i < pixels; ++i) {
         const size_t k = _step < 0 ? pixels - 1 - i : i;
-        const int column = leftColumn[k];
+        // The sum of k steps, wrapping as the turned-quad sampler's does.
+        const auto fu =
+            static_cast<int32_t>(static_cast<uint32_t>(_firstPoint) +
+                                 static_cast<uint32_t>(k) * static_cast<uint32_t>(_step));
+        std::fill_n(_pixelWeights.begin() + static_cast<std::ptrdiff_t>(k * 4), 4,
+                    static_cast<uint16_t>(weightOf(fu) << 7));
+        const int column = std::clamp(fu >> 16, -1, _width - 1);
         _entryColumn[static_cast<size_t>(entries)] = column;
         entries += column > lastColumn;
         _entryColumn[static_cast<size_t>(entries)] = column + 1;
@@ -338,11 +409,7 @@ void ScaleSampler::verticalPass(const RowTexels& rows, int from, int to) {
     }
 }
 
-void ScaleSampler::sampleRow(int row, int first, int last, uint8_t* out) {
-    first = std::max(first, 0);
-    last = std::min(last, _columns);
-    if (last <= first)
-        return;
+void ScaleSampler::lerpRowFor(int row, int first, int last) {
     const RowTexels rows = rowTexels(row);
     const uint32_t a = _pixelEntry[static_cast<size_t>(first)] / 4;
     const uint32_t b = _pixelEntry[static_cast<size_t>(last - 1)] / 4;
@@ -356,6 +423,14 @@ void ScaleSampler::sampleRow(int row, int first, int last, uint8_t* out) {
         _lerpedFrom = from;
         _lerpedTo = to;
     }
+}
+
+void ScaleSampler::sampleRow(int row, int first, int last, uint8_t* out) {
+    first = std::max(first, 0);
+    last = std::min(last, _columns);
+    if (last <= first)
+        return;
+    lerpRowFor(row, first, last);
     int k = first;
 #if defined(TENDWELL_WIDE_LANES)
     if (wideLanesAllowed())
@@ -363,6 +438,24 @@ void ScaleSampler::sampleRow(int row, int first, int last, uint8_t* out) {
 #endif
     pairPixels(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last,
                out + static_cast<size_t>(k - first) * 4);
+}
+
+void ScaleSampler::overRow(int row, int first, int last, uint8_t* target) {
+    const int asked = first;
+    first = std::max(first, 0);
+    last = std::min(last, _columns);
+    if (last <= first)
+        return;
+    target += static_cast<size_t>(first - asked) * 4;
+    lerpRowFor(row, first, last);
+    int k = first;
+#if defined(TENDWELL_WIDE_LANES)
+    if (wideLanesAllowed())
+        k +=
+            pairOverAvx2(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last, target);
+#endif
+    pairOver(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last,
+             target + static_cast<size_t>(k - first) * 4);
 }
 
 }  // namespace engine

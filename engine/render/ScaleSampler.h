@@ -23,11 +23,21 @@ public:
     /// columns) are asked for, mostly in rows [y0, y0 + rows).
     ScaleSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
                  const AffineTransform& targetToRegion, int x0, int y0, int columns, int rows);
+    /// One to `reset` before use: kept across quads, its tables allocate
+    /// only when a quad needs more than any before.
+    ScaleSampler() = default;
+
+    /// Starts over on another region and map, as the constructor does.
+    void reset(const uint8_t* firstTexel, int width, int height, int strideBytes,
+               const AffineTransform& targetToRegion, int x0, int y0, int columns, int rows);
 
     /// Writes the pixels [first, last) of those columns (0 = column x0) of
     /// target row `row`: last - first of them, the same bytes as that part
     /// of the whole row.
     void sampleRow(int row, int first, int last, uint8_t* out);
+    /// Blends those pixels over the last - first at `target` as overSpan
+    /// would blend sampleRow's, without writing them anywhere first.
+    void overRow(int row, int first, int last, uint8_t* target);
 
     /// The region rows target row `row` reads (the same one at the edges).
     int upperRow(int row) const;
@@ -54,23 +64,25 @@ private:
     int clampRow(int r) const { return r < 0 ? 0 : (r >= _height ? _height - 1 : r); }
     /// Lerps the texel columns behind lerped entries [from, to) of the rows.
     void verticalPass(const RowTexels& rows, int from, int to);
+    /// Makes the lerped entries hold what pixels [first, last) of `row` read.
+    void lerpRowFor(int row, int first, int last);
 
-    const uint8_t* _texels;
-    int _width;
-    int _height;
-    int _stride;
+    const uint8_t* _texels = nullptr;
+    int _width = 0;
+    int _height = 0;
+    int _stride = 0;
     AffineTransform _map;
-    int _columns;
-    int _y0;
-    int32_t _firstPoint;  ///< the first pixel's u in 16.16, from the first texel centre
-    int32_t _step;        ///< of u from one pixel to the next (negative when mirrored)
+    int _columns = 0;
+    int _y0 = 0;
+    int32_t _firstPoint = 0;  ///< the first pixel's u in 16.16, from the first texel centre
+    int32_t _step = 0;        ///< of u from one pixel to the next (negative when mirrored)
 
     // Lerped entries: distinct texel columns, unclamped (past the edges they
     // read the edge column), ascending. Each pixel reads entries p and p + 1.
     std::vector<int> _entryColumn;
     std::vector<int> _runEnd;             ///< past the run of consecutive columns holding entry p
     std::vector<uint32_t> _pixelEntry;    ///< 4p of each pixel: its left entry's first lane
-    std::vector<uint16_t> _pixelWeights;  ///< of entry p + 1, four lanes a pixel
+    std::vector<uint16_t> _pixelWeights;  ///< of entry p + 1 times 128, four lanes a pixel
     std::vector<uint16_t> _lerped;        ///< the current row's vertical pass, four lanes an entry
     std::vector<RowTexels> _rowTexels;    ///< of rows y0 on
 

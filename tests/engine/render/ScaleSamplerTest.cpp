@@ -2,7 +2,8 @@
 // its edges repeated (byte for byte, in both lane widths), the pixels it
 // says read a set of columns against a plain reference, and scaled pictures
 // drawn through it: with and without the rows' coverage, and against the
-// compositor's own filter.
+// compositor's own filter. Its blend straight onto a target against its
+// samples put there by overSpan.
 
 #include "engine/render/ScaleSampler.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/render/AffineSampler.h"
+#include "engine/render/OverSpan.h"
 #include "engine/render/QuadRasterizer.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
@@ -231,6 +233,89 @@ TEST(ScaleSamplerTest, ScaledOverMatchesTheCompositorsFilterWithinRounding) {
             ASSERT_LE(std::abs(over->data()[i] - added->data()[i]), 3)
                 << "trial " << trial << " byte " << i << " scaled " << sx
                 << (quad.flippedY ? ", flipped" : "") << ", opacity " << int(quad.color.a);
+        }
+    }
+}
+
+// Runs of clear, opaque and translucent premultiplied texels, long enough
+// that whole blocks of samples come out clear or opaque.
+std::vector<uint8_t> runsOfTexels(std::mt19937& random, size_t count) {
+    std::vector<uint8_t> texels(count * 4);
+    for (size_t at = 0; at < count;) {
+        const size_t end = std::min(count, at + 1 + random() % 12);
+        const unsigned kind = random() % 3;
+        for (; at < end; ++at) {
+            uint8_t* p = texels.data() + at * 4;
+            const uint8_t alpha =
+                kind == 0 ? 0 : (kind == 1 ? 255 : static_cast<uint8_t>(random() % 256));
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(random() % (alpha + 1));
+            p[3] = alpha;
+        }
+    }
+    return texels;
+}
+
+// Reset onto other texels with the same map, a sampler must not take the
+// rows it lerped before for the new ones.
+TEST(ScaleSamplerTest, ResetForgetsTheRowsLerpedBefore) {
+    std::mt19937 random(3);
+    const int width = 12, height = 5, count = 30;
+    const AffineTransform map{0.4f, 0, 0, 0.3f, 0.2f, 0.1f};
+    ScaleSampler sampler;
+    std::vector<uint8_t> sampled(count * 4), expected(count * 4);
+    for (int picture = 0; picture < 3; ++picture) {
+        const std::vector<uint8_t> texels =
+            runsOfTexels(random, static_cast<size_t>(width) * height);
+        sampler.reset(texels.data(), width, height, width * 4, map, 0, 0, count, 8);
+        ScaleSampler fresh(texels.data(), width, height, width * 4, map, 0, 0, count, 8);
+        // Each picture starts on the row the one before ended on.
+        for (const int row : {5, 2, 5}) {
+            sampler.sampleRow(row, 0, count, sampled.data());
+            fresh.sampleRow(row, 0, count, expected.data());
+            ASSERT_EQ(sampled, expected) << "picture " << picture << " row " << row;
+        }
+    }
+}
+
+// One sampler reset from quad to quad blends rows over random targets: the
+// bytes must be those a freshly built one's samples leave through overSpan,
+// inside the row's pixels and (untouched) around them.
+TEST(ScaleSamplerTest, OverRowLeavesTheBytesOfItsSamplesThroughOverSpan) {
+    std::mt19937 random(41);
+    ScaleSampler reused;
+    for (const bool wide : {false, true}) {
+        const LaneChoice lanes(wide);
+        for (int trial = 0; trial < 200; ++trial) {
+            const int width = 1 + static_cast<int>(random() % 40);
+            const int height = 1 + static_cast<int>(random() % 20);
+            const std::vector<uint8_t> texels =
+                runsOfTexels(random, static_cast<size_t>(width) * height);
+            const AffineTransform map = randomScaleMap(random);
+            const int x0 = static_cast<int>(random() % 40) - 20;
+            const int count = 1 + static_cast<int>(random() % 100);
+            ScaleSampler fresh(texels.data(), width, height, width * 4, map, x0, 0, count, 20);
+            reused.reset(texels.data(), width, height, width * 4, map, x0, 0, count, 20);
+            // The row's pixels with a margin of target either side.
+            constexpr int kMargin = 3;
+            std::vector<uint8_t> target(static_cast<size_t>(count + 2 * kMargin) * 4);
+            std::vector<uint8_t> expected(target.size()), samples(static_cast<size_t>(count) * 4);
+            for (int row = -3; row < 23; ++row) {
+                for (uint8_t& byte : target)
+                    byte = static_cast<uint8_t>(random());
+                expected = target;
+                int from = 0, to = count;
+                if (random() % 2) {
+                    from = static_cast<int>(random() % count);
+                    to = from + 1 + static_cast<int>(random() % (count - from));
+                }
+                fresh.sampleRow(row, from, to, samples.data());
+                overSpan(expected.data() + (kMargin + from) * 4, samples.data(), to - from);
+                reused.overRow(row, from, to, target.data() + (kMargin + from) * 4);
+                ASSERT_EQ(target, expected)
+                    << (wide ? "wide" : "baseline") << " trial " << trial << " row " << row
+                    << " pixels " << from << "-" << to << " map " << map.a << ", " << map.d;
+            }
         }
     }
 }
