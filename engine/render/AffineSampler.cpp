@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/render/PixelLanes.h"
+#include "engine/render/WideLanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -15,6 +16,12 @@
 
 namespace engine {
 namespace {
+
+// The switch of this file's wide code.
+WideLanesSwitch& wideLanes() {
+    static WideLanesSwitch lanes;
+    return lanes;
+}
 
 // Lerps as a * 256 + (b - a) * w with w in 256ths: one multiply each. The
 // difference wraps in sixteen bits, yet the true result (at most 255 * 256)
@@ -202,24 +209,12 @@ __attribute__((target("avx2"))) void bilinearInnerAvx2(const uint8_t* texels, in
         bilinearOctet(lowest, stride, rowStep, uA, vA, uB, vB, out + i * 4);
     }
 }
-
-bool& wideLanesAllowed() {
-    static bool allowed = __builtin_cpu_supports("avx2");
-    return allowed;
-}
 #endif
 
 }  // namespace
 
 bool AffineSampler::allowWideLanes(bool allowed) {
-#if defined(TENDWELL_WIDE_LANES)
-    const bool before = wideLanesAllowed();
-    wideLanesAllowed() = allowed && __builtin_cpu_supports("avx2");
-    return before;
-#else
-    (void)allowed;
-    return false;
-#endif
+    return wideLanes().allow(allowed);
 }
 
 AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
@@ -314,7 +309,7 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const
     const std::ptrdiff_t stride = _stride;
     int i = inner;
 #if defined(TENDWELL_WIDE_LANES)
-    if (_offsetsFit32 && wideLanesAllowed() && innerEnd - i >= 8) {
+    if (_offsetsFit32 && wideLanes().on() && innerEnd - i >= 8) {
         bilinearInnerAvx2(texels, _stride, _height, fu, fv, du, dv, innerEnd - i, out + i * 4);
         const int n = innerEnd - i;
         fu = static_cast<int32_t>(static_cast<uint32_t>(fu) +

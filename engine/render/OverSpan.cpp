@@ -1,14 +1,17 @@
 #include "engine/render/OverSpan.h"
 
+#include "engine/render/WideLanes.h"
+
 namespace engine {
 namespace {
 
-#if defined(TENDWELL_WIDE_OVER)
-bool& wideLanesAllowed() {
-    static bool allowed = __builtin_cpu_supports("avx2");
-    return allowed;
+// The switch of this file's wide code.
+WideLanesSwitch& wideLanes() {
+    static WideLanesSwitch lanes;
+    return lanes;
 }
 
+#if defined(TENDWELL_WIDE_OVER)
 __attribute__((target("avx2"))) int overOctetsWide(uint8_t* dst, const uint8_t* src, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -23,19 +26,12 @@ __attribute__((target("avx2"))) int overOctetsWide(uint8_t* dst, const uint8_t* 
 
 #if defined(TENDWELL_WIDE_OVER)
 int detail::overOctets(uint8_t* dst, const uint8_t* src, int count) {
-    return wideLanesAllowed() ? overOctetsWide(dst, src, count) : 0;
+    return wideLanes().on() ? overOctetsWide(dst, src, count) : 0;
 }
 #endif
 
 bool allowWideOverSpans(bool allowed) {
-#if defined(TENDWELL_WIDE_OVER)
-    const bool before = wideLanesAllowed();
-    wideLanesAllowed() = allowed && __builtin_cpu_supports("avx2");
-    return before;
-#else
-    (void)allowed;
-    return false;
-#endif
+    return wideLanes().allow(allowed);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/render/OverSpan.h"
 #include "engine/render/PixelLanes.h"
+#include "engine/render/WideLanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -13,6 +14,12 @@
 
 namespace engine {
 namespace {
+
+// The switch of this file's wide code.
+WideLanesSwitch& wideLanes() {
+    static WideLanesSwitch lanes;
+    return lanes;
+}
 
 // a * 256 + (b - a) * w in wrapping sixteen-bit lanes: exact, since the true
 // result fits (see the turned-quad sampler).
@@ -227,24 +234,12 @@ __attribute__((target("avx2"))) int pairOverAvx2(const uint16_t* lerped, const u
     }
     return k - from;
 }
-
-bool& wideLanesAllowed() {
-    static bool allowed = __builtin_cpu_supports("avx2");
-    return allowed;
-}
 #endif
 
 }  // namespace
 
 bool ScaleSampler::allowWideLanes(bool allowed) {
-#if defined(TENDWELL_WIDE_LANES)
-    const bool before = wideLanesAllowed();
-    wideLanesAllowed() = allowed && __builtin_cpu_supports("avx2");
-    return before;
-#else
-    (void)allowed;
-    return false;
-#endif
+    return wideLanes().allow(allowed);
 }
 
 ScaleSampler::ScaleSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
@@ -383,7 +378,7 @@ void ScaleSampler::verticalPass(const RowTexels& rows, int from, int to) {
         const size_t at = static_cast<size_t>(column) * 4;
         int done = 0;
 #if defined(TENDWELL_WIDE_LANES)
-        if (wideLanesAllowed())
+        if (wideLanes().on())
             done = lerpRowsAvx2(upper + at, lower + at, weight, count, out);
 #endif
         lerpRows(upper + at + static_cast<size_t>(done) * 4,
@@ -433,7 +428,7 @@ void ScaleSampler::sampleRow(int row, int first, int last, uint8_t* out) {
     lerpRowFor(row, first, last);
     int k = first;
 #if defined(TENDWELL_WIDE_LANES)
-    if (wideLanesAllowed())
+    if (wideLanes().on())
         k += pairPixelsAvx2(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last, out);
 #endif
     pairPixels(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last,
@@ -450,7 +445,7 @@ void ScaleSampler::overRow(int row, int first, int last, uint8_t* target) {
     lerpRowFor(row, first, last);
     int k = first;
 #if defined(TENDWELL_WIDE_LANES)
-    if (wideLanesAllowed())
+    if (wideLanes().on())
         k +=
             pairOverAvx2(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last, target);
 #endif

@@ -7,9 +7,16 @@
 
 #include "engine/render/OverSpan.h"
 #include "engine/render/PixelLanes.h"
+#include "engine/render/WideLanes.h"
 
 namespace engine {
 namespace {
+
+// The switch of this file's wide code.
+WideLanesSwitch& wideLanes() {
+    static WideLanesSwitch lanes;
+    return lanes;
+}
 
 // a * 256 + (b - a) * w in wrapping sixteen-bit lanes: exact, since the true
 // result fits (see the turned-quad sampler).
@@ -176,10 +183,6 @@ __attribute__((target("avx2"))) int interiorOctets(const Rows& rows, int column,
     return i;
 }
 
-bool& wideLanesAllowed() {
-    static bool allowed = __builtin_cpu_supports("avx2");
-    return allowed;
-}
 #endif
 
 // `count` (at least four) pixels whose texel columns, `column` on, all lie
@@ -188,7 +191,7 @@ template <bool Over, Weight X, Weight Y>
 void interiorRun(const Rows& rows, int column, int count, uint8_t* out) {
     int i = 0;
 #if defined(TENDWELL_WIDE_SHIFT)
-    if (count >= 8 && wideLanesAllowed())
+    if (count >= 8 && wideLanes().on())
         i = interiorOctets<Over, X, Y>(rows, column, count, out);
 #endif
     const __m128i wx = _mm_set1_epi16(static_cast<short>(rows.weightX));
@@ -246,14 +249,7 @@ void interiorRunFor(const Rows& rows, int column, int count, uint8_t* out) {
 }  // namespace
 
 bool ShiftSampler::allowWideLanes(bool allowed) {
-#if defined(TENDWELL_WIDE_SHIFT)
-    const bool before = wideLanesAllowed();
-    wideLanesAllowed() = allowed && __builtin_cpu_supports("avx2");
-    return before;
-#else
-    (void)allowed;
-    return false;
-#endif
+    return wideLanes().allow(allowed);
 }
 
 ShiftSampler::ShiftSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
