@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/render/FixedPoint.h"
 #include "engine/render/PixelLanes.h"
 #include "engine/render/WideLanes.h"
 
@@ -17,24 +18,11 @@
 namespace engine {
 namespace {
 
-// The switch of this file's wide code.
-WideLanesSwitch& wideLanes() {
-    static WideLanesSwitch lanes;
-    return lanes;
-}
-
-// Lerps as a * 256 + (b - a) * w with w in 256ths: one multiply each. The
-// difference wraps in sixteen bits, yet the true result (at most 255 * 256)
-// fits, so the wrapped arithmetic gives it exactly.
-inline PixelLanes lerp(const PixelLanes& a, const PixelLanes& b, const PixelLanes& w) {
-    return ((a << 8) + (b - a) * w + 128) >> 8;
-}
-
 // The vertical lerp of two horizontally adjacent texel pairs: the texels to
 // the left in lanes 0-3, those to the right in lanes 4-7.
 inline PixelLanes columnPair(const uint8_t* top, std::ptrdiff_t stride, uint16_t wy) {
     const PixelLanes weight = {wy, wy, wy, wy, wy, wy, wy, wy};
-    return lerp(loadPixelPair(top), loadPixelPair(top + stride), weight);
+    return lerpLanes(loadPixelPair(top), loadPixelPair(top + stride), weight);
 }
 
 // Finishes two pixels from their column pairs with horizontal weights wa, wb.
@@ -43,22 +31,7 @@ inline void storePixels(const PixelLanes& a, uint16_t wa, const PixelLanes& b, u
     const PixelLanes lefts = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
     const PixelLanes rights = __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
     const PixelLanes weights = {wa, wa, wa, wa, wb, wb, wb, wb};
-    storePixelPair(lerp(lefts, rights, weights), out);
-}
-
-constexpr float kFixedOne = 65536.0f;
-
-// For values well inside the int range: cheaper than the library's floor.
-inline int floorToInt(float x) {
-    const int truncated = static_cast<int>(x);
-    return truncated - (x < static_cast<float>(truncated));
-}
-
-// 16.16 fixed point. Sample points lie within a texel of the region (at most
-// 8192 texels); steps beyond 32000 texels a pixel (absurd minification) are
-// cut there rather than overflow.
-inline int32_t toFixed(float x) {
-    return floorToInt(std::clamp(x, -32000.0f, 32000.0f) * kFixedOne + 0.5f);
+    storePixelPair(lerpLanes(lefts, rights, weights), out);
 }
 
 // The pixels i in [0, count) whose fixed-point position p + i * step lies
@@ -214,7 +187,7 @@ __attribute__((target("avx2"))) void bilinearInnerAvx2(const uint8_t* texels, in
 }  // namespace
 
 bool AffineSampler::allowWideLanes(bool allowed) {
-    return wideLanes().allow(allowed);
+    return wideLanesOf<AffineSampler>().allow(allowed);
 }
 
 AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
@@ -298,10 +271,9 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const
     inner = std::max(inner, vBegin);
     innerEnd = std::max(std::min(innerEnd, vEnd), inner);
 
-    auto weight = [](int32_t p) { return static_cast<uint16_t>((p >> 8) & 0xff); };
     auto edges = [&](int from, int to) {
         for (int i = from; i < to; ++i, fu += du, fv += dv)
-            edgeBilinear(fu >> 16, fv >> 16, weight(fu), weight(fv), out + i * 4);
+            edgeBilinear(fu >> 16, fv >> 16, weightOf(fu), weightOf(fv), out + i * 4);
     };
     edges(0, inner);
     // Locals: stores through `out` would otherwise make the members reload.
@@ -309,7 +281,7 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const
     const std::ptrdiff_t stride = _stride;
     int i = inner;
 #if defined(TENDWELL_WIDE_LANES)
-    if (_offsetsFit32 && wideLanes().on() && innerEnd - i >= 8) {
+    if (_offsetsFit32 && wideLanesOf<AffineSampler>().on() && innerEnd - i >= 8) {
         bilinearInnerAvx2(texels, _stride, _height, fu, fv, du, dv, innerEnd - i, out + i * 4);
         const int n = innerEnd - i;
         fu = static_cast<int32_t>(static_cast<uint32_t>(fu) +
@@ -321,11 +293,11 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const
 #endif
     int32_t pu = fu, pv = fv;
     auto column = [=](int32_t cu, int32_t cv) {
-        return columnPair(texels + (cv >> 16) * stride + (cu >> 16) * 4, stride, weight(cv));
+        return columnPair(texels + (cv >> 16) * stride + (cu >> 16) * 4, stride, weightOf(cv));
     };
     for (; i + 2 <= innerEnd; i += 2) {
         const int32_t u1 = pu + du, v1 = pv + dv;
-        storePixels(column(pu, pv), weight(pu), column(u1, v1), weight(u1), out + i * 4);
+        storePixels(column(pu, pv), weightOf(pu), column(u1, v1), weightOf(u1), out + i * 4);
         pu = u1 + du;
         pv = v1 + dv;
     }
@@ -356,7 +328,7 @@ void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8
                                static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
                                static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
                                static_cast<uint16_t>(wy), static_cast<uint16_t>(wy)};
-    const PixelLanes column = lerp(pair(iy), pair(iy + 1), weight);
+    const PixelLanes column = lerpLanes(pair(iy), pair(iy + 1), weight);
     uint8_t both[8];
     storePixels(column, static_cast<uint16_t>(wx), column, static_cast<uint16_t>(wx), both);
     std::memcpy(out, both, 4);

@@ -5,11 +5,7 @@
 namespace engine {
 namespace {
 
-// The switch of this file's wide code.
-WideLanesSwitch& wideLanes() {
-    static WideLanesSwitch lanes;
-    return lanes;
-}
+struct OverSpans;  // names the switch of the over spans' wide code
 
 #if defined(TENDWELL_WIDE_OVER)
 __attribute__((target("avx2"))) int overOctetsWide(uint8_t* dst, const uint8_t* src, int count) {
@@ -26,12 +22,12 @@ __attribute__((target("avx2"))) int overOctetsWide(uint8_t* dst, const uint8_t* 
 
 #if defined(TENDWELL_WIDE_OVER)
 int detail::overOctets(uint8_t* dst, const uint8_t* src, int count) {
-    return wideLanes().on() ? overOctetsWide(dst, src, count) : 0;
+    return wideLanesOf<OverSpans>().on() ? overOctetsWide(dst, src, count) : 0;
 }
 #endif
 
 bool allowWideOverSpans(bool allowed) {
-    return wideLanes().allow(allowed);
+    return wideLanesOf<OverSpans>().allow(allowed);
 }
 
 }  // namespace engine

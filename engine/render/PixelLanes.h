@@ -65,6 +65,14 @@ inline void storePixelQuad(const PixelLanes& low, const PixelLanes& high, uint8_
 #endif
 }
 
+/// a + (b - a) * w / 256 per lane, rounded, for bytes a and b and w in
+/// 256ths (256 itself exact): a * 256 + (b - a) * w wraps in sixteen bits,
+/// yet the true result (at most 255 * 256) fits, so the wrapped sums give
+/// it exactly.
+inline PixelLanes lerpLanes(const PixelLanes& a, const PixelLanes& b, const PixelLanes& w) {
+    return ((a << 8) + (b - a) * w + 128) >> 8;
+}
+
 /// Each lane limited to 255.
 inline PixelLanes clampTo255(const PixelLanes& x) {
     const PixelLanes over = (PixelLanes)(x > 255);  // all ones where above

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/render/FixedPoint.h"
 #include "engine/render/OverSpan.h"
 #include "engine/render/PixelLanes.h"
 #include "engine/render/WideLanes.h"
@@ -14,33 +15,6 @@
 
 namespace engine {
 namespace {
-
-// The switch of this file's wide code.
-WideLanesSwitch& wideLanes() {
-    static WideLanesSwitch lanes;
-    return lanes;
-}
-
-// a * 256 + (b - a) * w in wrapping sixteen-bit lanes: exact, since the true
-// result fits (see the turned-quad sampler).
-inline PixelLanes lerp(const PixelLanes& a, const PixelLanes& b, const PixelLanes& w) {
-    return ((a << 8) + (b - a) * w + 128) >> 8;
-}
-
-// The turned-quad sampler's 16.16 fixed point, to the bit: the same float
-// sums and the same rounding give the same texels and weights.
-inline int floorToInt(float x) {
-    const int truncated = static_cast<int>(x);
-    return truncated - (x < static_cast<float>(truncated));
-}
-
-inline int32_t toFixed(float x) {
-    return floorToInt(std::clamp(x, -32000.0f, 32000.0f) * 65536.0f + 0.5f);
-}
-
-inline uint16_t weightOf(int32_t p) {
-    return static_cast<uint16_t>((p >> 8) & 0xff);
-}
 
 // The vertical pass keeps its lerped texels widened to sixteen-bit lanes
 // (four a texel), so that the horizontal pass finds each pixel's left and
@@ -64,18 +38,18 @@ void lerpRows(const uint8_t* upper, const uint8_t* lower, uint16_t weight, int c
         PixelLanes upperLow, upperHigh, lowerLow, lowerHigh;
         loadPixelQuad(upper + k * 4, upperLow, upperHigh);
         loadPixelQuad(lower + k * 4, lowerLow, lowerHigh);
-        storeLanes(lerp(upperLow, lowerLow, w), out + k * 4);
-        storeLanes(lerp(upperHigh, lowerHigh, w), out + k * 4 + 8);
+        storeLanes(lerpLanes(upperLow, lowerLow, w), out + k * 4);
+        storeLanes(lerpLanes(upperHigh, lowerHigh, w), out + k * 4 + 8);
     }
     for (; k + 2 <= count; k += 2)
-        storeLanes(lerp(loadPixelPair(upper + k * 4), loadPixelPair(lower + k * 4), w),
+        storeLanes(lerpLanes(loadPixelPair(upper + k * 4), loadPixelPair(lower + k * 4), w),
                    out + k * 4);
     if (k < count) {  // an odd one at the end, padded: the rows may end there
         uint8_t pairs[16] = {};
         std::memcpy(pairs, upper + k * 4, 4);
         std::memcpy(pairs + 8, lower + k * 4, 4);
         uint16_t both[8];
-        storeLanes(lerp(loadPixelPair(pairs), loadPixelPair(pairs + 8), w), both);
+        storeLanes(lerpLanes(loadPixelPair(pairs), loadPixelPair(pairs + 8), w), both);
         std::memcpy(out + k * 4, both, 4 * sizeof(uint16_t));
     }
 }
@@ -88,9 +62,9 @@ inline PixelLanes twoPixels(const uint16_t* lerped, const uint32_t* entry, const
                             int k) {
     const PixelLanes a = loadLanes(lerped + entry[k]);
     const PixelLanes b = loadLanes(lerped + entry[k + 1]);
-    return lerp(__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11),
-                __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15),
-                loadLanes(weights + k * 4) >> 7);
+    return lerpLanes(__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11),
+                     __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15),
+                     loadLanes(weights + k * 4) >> 7);
 }
 
 // Pixels [from, to) of a row, as twoPixels gives them.
@@ -107,7 +81,8 @@ void pairPixels(const uint16_t* lerped, const uint32_t* entry, const uint16_t* w
         const uint16_t wk = weights[k * 4] >> 7;
         const PixelLanes w = {wk, wk, wk, wk, wk, wk, wk, wk};
         uint8_t both[8];
-        storePixelPair(lerp(a, __builtin_shufflevector(a, a, 4, 5, 6, 7, 4, 5, 6, 7), w), both);
+        storePixelPair(lerpLanes(a, __builtin_shufflevector(a, a, 4, 5, 6, 7, 4, 5, 6, 7), w),
+                       both);
         std::memcpy(out, both, 4);
     }
 }
@@ -239,7 +214,7 @@ __attribute__((target("avx2"))) int pairOverAvx2(const uint16_t* lerped, const u
 }  // namespace
 
 bool ScaleSampler::allowWideLanes(bool allowed) {
-    return wideLanes().allow(allowed);
+    return wideLanesOf<ScaleSampler>().allow(allowed);
 }
 
 ScaleSampler::ScaleSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
@@ -378,7 +353,7 @@ void ScaleSampler::verticalPass(const RowTexels& rows, int from, int to) {
         const size_t at = static_cast<size_t>(column) * 4;
         int done = 0;
 #if defined(TENDWELL_WIDE_LANES)
-        if (wideLanes().on())
+        if (wideLanesOf<ScaleSampler>().on())
             done = lerpRowsAvx2(upper + at, lower + at, weight, count, out);
 #endif
         lerpRows(upper + at + static_cast<size_t>(done) * 4,
@@ -428,7 +403,7 @@ void ScaleSampler::sampleRow(int row, int first, int last, uint8_t* out) {
     lerpRowFor(row, first, last);
     int k = first;
 #if defined(TENDWELL_WIDE_LANES)
-    if (wideLanes().on())
+    if (wideLanesOf<ScaleSampler>().on())
         k += pairPixelsAvx2(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last, out);
 #endif
     pairPixels(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last,
@@ -445,7 +420,7 @@ void ScaleSampler::overRow(int row, int first, int last, uint8_t* target) {
     lerpRowFor(row, first, last);
     int k = first;
 #if defined(TENDWELL_WIDE_LANES)
-    if (wideLanes().on())
+    if (wideLanesOf<ScaleSampler>().on())
         k +=
             pairOverAvx2(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last, target);
 #endif

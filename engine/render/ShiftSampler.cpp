@@ -12,18 +12,6 @@
 namespace engine {
 namespace {
 
-// The switch of this file's wide code.
-WideLanesSwitch& wideLanes() {
-    static WideLanesSwitch lanes;
-    return lanes;
-}
-
-// a * 256 + (b - a) * w in wrapping sixteen-bit lanes: exact, since the true
-// result fits (see the turned-quad sampler).
-inline PixelLanes lerp(const PixelLanes& a, const PixelLanes& b, const PixelLanes& w) {
-    return ((a << 8) + (b - a) * w + 128) >> 8;
-}
-
 // Splits a shift into whole texels and the weight of the next texel in
 // 256ths (256 itself is exact in the lerp).
 void split(float shift, int& whole, uint16_t& weight) {
@@ -191,7 +179,7 @@ template <bool Over, Weight X, Weight Y>
 void interiorRun(const Rows& rows, int column, int count, uint8_t* out) {
     int i = 0;
 #if defined(TENDWELL_WIDE_SHIFT)
-    if (count >= 8 && wideLanes().on())
+    if (count >= 8 && wideLanesOf<ShiftSampler>().on())
         i = interiorOctets<Over, X, Y>(rows, column, count, out);
 #endif
     const __m128i wx = _mm_set1_epi16(static_cast<short>(rows.weightX));
@@ -249,7 +237,7 @@ void interiorRunFor(const Rows& rows, int column, int count, uint8_t* out) {
 }  // namespace
 
 bool ShiftSampler::allowWideLanes(bool allowed) {
-    return wideLanes().allow(allowed);
+    return wideLanesOf<ShiftSampler>().allow(allowed);
 }
 
 ShiftSampler::ShiftSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
@@ -321,10 +309,11 @@ PixelLanes ShiftSampler::edgeSample(const uint8_t* upper, const uint8_t* lower, 
     const size_t left = static_cast<size_t>(std::clamp(column, 0, _width - 1)) * 4;
     const size_t right = static_cast<size_t>(std::clamp(column + 1, 0, _width - 1)) * 4;
     const uint16_t wx = _weightX, wy = _weightY;
-    const PixelLanes columns = lerp(texelPair(upper, left, right), texelPair(lower, left, right),
-                                    PixelLanes{wy, wy, wy, wy, wy, wy, wy, wy});
+    const PixelLanes columns =
+        lerpLanes(texelPair(upper, left, right), texelPair(lower, left, right),
+                  PixelLanes{wy, wy, wy, wy, wy, wy, wy, wy});
     const PixelLanes rights = __builtin_shufflevector(columns, columns, 4, 5, 6, 7, 4, 5, 6, 7);
-    return lerp(columns, rights, PixelLanes{wx, wx, wx, wx, wx, wx, wx, wx});
+    return lerpLanes(columns, rights, PixelLanes{wx, wx, wx, wx, wx, wx, wx, wx});
 }
 
 }  // namespace engine

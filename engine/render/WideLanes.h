@@ -19,4 +19,12 @@ private:
     bool _on = false;
 };
 
+/// The switch of one kind of wide code, named by a type of its own (the
+/// class the code belongs to).
+template <typename Kind>
+WideLanesSwitch& wideLanesOf() {
+    static WideLanesSwitch lanes;
+    return lanes;
+}
+
 }  // namespace engine
