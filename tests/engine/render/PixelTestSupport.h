@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/QuadRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -79,6 +81,82 @@ inline int countChanged(const Texture2D& target, Color4B background) {
         }
     }
     return changed;
+}
+
+// Texels in runs of clear, opaque and translucent ones (some with colour past
+// alpha), long enough that whole blocks of each come up.
+inline std::vector<uint8_t> texelRuns(std::mt19937& random, size_t count) {
+    std::vector<uint8_t> texels(count * 4);
+    for (size_t i = 0; i < count;) {
+        const int kind = static_cast<int>(random() % 4);
+        const size_t run = std::min<size_t>(count - i, 1 + random() % 16);
+        for (size_t k = 0; k < run; ++k, ++i) {
+            uint8_t* p = texels.data() + i * 4;
+            const uint8_t alpha = kind == 0   ? 0
+                                  : kind == 1 ? 255
+                                              : static_cast<uint8_t>(random() % 256);
+            for (int c = 0; c < 3; ++c)
+                p[c] = kind == 0 ? 0
+                                 : static_cast<uint8_t>(random() % ((kind == 3 ? 255 : alpha) + 1));
+            p[3] = alpha;
+        }
+    }
+    return texels;
+}
+
+// Rows of clear, opaque and mixed runs (some with colour but no alpha, which
+// over still adds), with clear margins of random width on either side.
+inline std::vector<uint8_t> rowsOfRuns(std::mt19937& random, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+    for (int row = 0; row < height; ++row) {
+        const int begin = static_cast<int>(random() % (width / 2 + 1));
+        const int end = std::max(begin, width - static_cast<int>(random() % (width / 2 + 1)));
+        for (int x = begin; x < end;) {
+            const int kind = static_cast<int>(random() % 4);
+            const int run = 1 + static_cast<int>(random() % 12);
+            for (int k = 0; k < run && x < end; ++k, ++x) {
+                uint8_t* p = pixels.data() + (static_cast<size_t>(row) * width + x) * 4;
+                const uint8_t alpha = kind == 0   ? 0
+                                      : kind == 1 ? 255
+                                                  : static_cast<uint8_t>(random() % 256);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = kind == 0 ? 0 : static_cast<uint8_t>(random() % (alpha + 1));
+                if (kind == 3)
+                    p[0] = static_cast<uint8_t>(1 + random() % 40);
+                p[3] = kind == 3 ? 0 : alpha;
+            }
+        }
+    }
+    return pixels;
+}
+
+inline std::vector<uint8_t> bytesOf(const Texture2D& texture) {
+    return {texture.data(), texture.data() + texture.byteSize()};
+}
+
+// Draws `quad` on two copies of one random background: first while the
+// picture's row coverage is unknown (the way that reads every texel), then
+// once it is known (the way that skips clear texels). Both must leave the
+// same bytes.
+struct CoverageDraws {
+    std::vector<uint8_t> withoutCoverage;
+    std::vector<uint8_t> withCoverage;
+};
+inline CoverageDraws drawWithoutAndWithCoverage(Texture2D& picture, const QuadCommand& quad,
+                                                std::mt19937& random) {
+    std::vector<uint8_t> background(64 * 48 * 4);
+    for (uint8_t& byte : background)
+        byte = static_cast<uint8_t>(random());
+    RefPtr<Texture2D> plain(Texture2D::createWithPixels(64, 48, background));
+    RefPtr<Texture2D> skipping(Texture2D::createWithPixels(64, 48, background));
+    // The first draw is the generation's first asking (no coverage), if it
+    // asks at all; asking twice after it works it out for the second draw.
+    QuadRasterizer rasterizer;
+    rasterizer.draw(*plain, quad, false);
+    picture.rowCoverage();
+    EXPECT_NE(picture.rowCoverage(), nullptr) << "the second draw would not skip anything";
+    rasterizer.draw(*skipping, quad, false);
+    return {bytesOf(*plain), bytesOf(*skipping)};
 }
 
 }  // namespace testing

@@ -149,28 +149,6 @@ TEST(ScaleSamplerTest, PixelsReadingColumnsAreThoseWhoseTexelsMeetThem) {
     }
 }
 
-// Rows of clear and coloured runs with clear margins of random width, so that
-// whole rows and the ends of rows read only clear texels.
-std::vector<uint8_t> patchyPixels(std::mt19937& random, int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
-    for (int row = 0; row < height; ++row) {
-        if (random() % 5 == 0)
-            continue;
-        const int begin = static_cast<int>(random() % (width / 2 + 1));
-        const int end = std::max(begin, width - static_cast<int>(random() % (width / 2 + 1)));
-        for (int x = begin; x < end; ++x) {
-            if (random() % 6 == 0)
-                continue;
-            uint8_t* p = pixels.data() + (static_cast<size_t>(row) * width + x) * 4;
-            const uint8_t alpha = random() % 2 ? 255 : static_cast<uint8_t>(random() % 256);
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<uint8_t>(random() % (alpha + 1));
-            p[3] = alpha;
-        }
-    }
-    return pixels;
-}
-
 // A picture's row coverage is worked out on its second draw in a generation:
 // the first draw samples every pixel, the second only those reading live
 // texels, and the two must leave the same bytes on the same target.
@@ -181,26 +159,16 @@ TEST(ScaleSamplerTest, ScaledPicturesLeaveTheSameBytesWithAndWithoutCoverage) {
         const int width = 1 + static_cast<int>(random() % 40);
         const int height = 1 + static_cast<int>(random() % 30);
         RefPtr<Texture2D> picture(
-            Texture2D::createWithPixels(width, height, patchyPixels(random, width, height)));
+            Texture2D::createWithPixels(width, height, testing::rowsOfRuns(random, width, height)));
         const float sx = random() % 4 ? scale(random) : -scale(random);
         const float sy = scale(random);
         QuadCommand quad = testing::quadOf(
             picture.get(), AffineTransform{sx, 0, 0, sy, place(random), place(random)});
         quad.flippedY = trial % 2 == 1;
         quad.color.a = trial % 3 == 0 ? 150 : 255;
-        std::vector<uint8_t> background(64 * 48 * 4);
-        for (uint8_t& byte : background)
-            byte = static_cast<uint8_t>(random());
-        RefPtr<Texture2D> plain(Texture2D::createWithPixels(64, 48, background));
-        RefPtr<Texture2D> skipping(Texture2D::createWithPixels(64, 48, background));
-
-        QuadRasterizer rasterizer;
-        rasterizer.draw(*plain, quad, false);
-        if (!picture->rowCoverage()) {
-            ASSERT_NE(picture->rowCoverage(), nullptr);
-        }
-        rasterizer.draw(*skipping, quad, false);
-        ASSERT_TRUE(std::equal(plain->data(), plain->data() + plain->byteSize(), skipping->data()))
+        const testing::CoverageDraws draws =
+            testing::drawWithoutAndWithCoverage(*picture, quad, random);
+        ASSERT_EQ(draws.withoutCoverage, draws.withCoverage)
             << "trial " << trial << " scaled " << sx << ", " << sy
             << (quad.flippedY ? ", flipped" : "");
     }
@@ -217,7 +185,7 @@ TEST(ScaleSamplerTest, ScaledOverMatchesTheCompositorsFilterWithinRounding) {
         const int width = 2 + static_cast<int>(random() % 30);
         const int height = 2 + static_cast<int>(random() % 20);
         RefPtr<Texture2D> picture(
-            Texture2D::createWithPixels(width, height, patchyPixels(random, width, height)));
+            Texture2D::createWithPixels(width, height, testing::rowsOfRuns(random, width, height)));
         const float sx = trial % 4 == 1 ? -scale(random) : scale(random);
         QuadCommand quad = testing::quadOf(
             picture.get(), AffineTransform{sx, 0, 0, scale(random), place(random), place(random)});
@@ -237,25 +205,6 @@ TEST(ScaleSamplerTest, ScaledOverMatchesTheCompositorsFilterWithinRounding) {
     }
 }
 
-// Runs of clear, opaque and translucent premultiplied texels, long enough
-// that whole blocks of samples come out clear or opaque.
-std::vector<uint8_t> runsOfTexels(std::mt19937& random, size_t count) {
-    std::vector<uint8_t> texels(count * 4);
-    for (size_t at = 0; at < count;) {
-        const size_t end = std::min(count, at + 1 + random() % 12);
-        const unsigned kind = random() % 3;
-        for (; at < end; ++at) {
-            uint8_t* p = texels.data() + at * 4;
-            const uint8_t alpha =
-                kind == 0 ? 0 : (kind == 1 ? 255 : static_cast<uint8_t>(random() % 256));
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<uint8_t>(random() % (alpha + 1));
-            p[3] = alpha;
-        }
-    }
-    return texels;
-}
-
 // Reset onto other texels with the same map, a sampler must not take the
 // rows it lerped before for the new ones.
 TEST(ScaleSamplerTest, ResetForgetsTheRowsLerpedBefore) {
@@ -266,7 +215,7 @@ TEST(ScaleSamplerTest, ResetForgetsTheRowsLerpedBefore) {
     std::vector<uint8_t> sampled(count * 4), expected(count * 4);
     for (int picture = 0; picture < 3; ++picture) {
         const std::vector<uint8_t> texels =
-            runsOfTexels(random, static_cast<size_t>(width) * height);
+            testing::texelRuns(random, static_cast<size_t>(width) * height);
         sampler.reset(texels.data(), width, height, width * 4, map, 0, 0, count, 8);
         ScaleSampler fresh(texels.data(), width, height, width * 4, map, 0, 0, count, 8);
         // Each picture starts on the row the one before ended on.
@@ -290,7 +239,7 @@ TEST(ScaleSamplerTest, OverRowLeavesTheBytesOfItsSamplesThroughOverSpan) {
             const int width = 1 + static_cast<int>(random() % 40);
             const int height = 1 + static_cast<int>(random() % 20);
             const std::vector<uint8_t> texels =
-                runsOfTexels(random, static_cast<size_t>(width) * height);
+                testing::texelRuns(random, static_cast<size_t>(width) * height);
             const AffineTransform map = randomScaleMap(random);
             const int x0 = static_cast<int>(random() % 40) - 20;
             const int count = 1 + static_cast<int>(random() % 100);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/OverSpan.h"
+#include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {
 namespace {
@@ -71,27 +72,6 @@ TEST(ShiftSamplerTest, MatchesTheReferenceInsideBesideAndAcrossTheRegion) {
     }
 }
 
-// Texels in runs of clear, opaque and translucent ones (some with colour past
-// alpha), long enough that whole blocks of each come up.
-std::vector<uint8_t> texelRuns(std::mt19937& random, size_t count) {
-    std::vector<uint8_t> texels(count * 4);
-    for (size_t i = 0; i < count;) {
-        const int kind = static_cast<int>(random() % 4);
-        const size_t run = std::min<size_t>(count - i, 1 + random() % 16);
-        for (size_t k = 0; k < run; ++k, ++i) {
-            uint8_t* p = texels.data() + i * 4;
-            const uint8_t alpha = kind == 0   ? 0
-                                  : kind == 1 ? 255
-                                              : static_cast<uint8_t>(random() % 256);
-            for (int c = 0; c < 3; ++c)
-                p[c] = kind == 0 ? 0
-                                 : static_cast<uint8_t>(random() % ((kind == 3 ? 255 : alpha) + 1));
-            p[3] = alpha;
-        }
-    }
-    return texels;
-}
-
 // A region and a shift whose weights (in 256ths) are picked: 0 and 128,
 // which have shortcuts, or any other, including the whole next texel.
 struct ShiftCase {
@@ -136,7 +116,7 @@ ShiftCase randomCase(std::mt19937& random) {
                     weight(),
                     weight()};
     shift.region.texels =
-        texelRuns(random, static_cast<size_t>(shift.region.width) * shift.region.height);
+        testing::texelRuns(random, static_cast<size_t>(shift.region.width) * shift.region.height);
     return shift;
 }
 
@@ -193,7 +173,7 @@ TEST(ShiftSamplerTest, OverRowBlendsTheExactSamplesInBothLaneWidths) {
         const int x0 = static_cast<int>(random() % 12) - 6;
         const int count = 1 + static_cast<int>(random() % 60);
         for (int y = -2; y < region.height + 2; ++y) {
-            std::vector<uint8_t> target = texelRuns(random, static_cast<size_t>(count));
+            std::vector<uint8_t> target = testing::texelRuns(random, static_cast<size_t>(count));
             std::vector<uint8_t> expected = target;
             for (int i = 0; i < count; ++i) {
                 uint8_t sample[4];

@@ -19,36 +19,6 @@
 namespace engine {
 namespace {
 
-// Rows of clear, opaque and mixed runs (some with colour but no alpha, which
-// over still adds), with clear margins of random width on either side.
-std::vector<uint8_t> rowsOfRuns(std::mt19937& random, int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
-    for (int row = 0; row < height; ++row) {
-        const int begin = static_cast<int>(random() % (width / 2 + 1));
-        const int end = std::max(begin, width - static_cast<int>(random() % (width / 2 + 1)));
-        for (int x = begin; x < end;) {
-            const int kind = static_cast<int>(random() % 4);
-            const int run = 1 + static_cast<int>(random() % 12);
-            for (int k = 0; k < run && x < end; ++k, ++x) {
-                uint8_t* p = pixels.data() + (static_cast<size_t>(row) * width + x) * 4;
-                const uint8_t alpha = kind == 0   ? 0
-                                      : kind == 1 ? 255
-                                                  : static_cast<uint8_t>(random() % 256);
-                for (int c = 0; c < 3; ++c)
-                    p[c] = kind == 0 ? 0 : static_cast<uint8_t>(random() % (alpha + 1));
-                if (kind == 3)
-                    p[0] = static_cast<uint8_t>(1 + random() % 40);
-                p[3] = kind == 3 ? 0 : alpha;
-            }
-        }
-    }
-    return pixels;
-}
-
-std::vector<uint8_t> bytesOf(const Texture2D& texture) {
-    return {texture.data(), texture.data() + texture.byteSize()};
-}
-
 // Rows padded past the region's width or stored bottom-up (a flipped
 // quad's), and runs long enough for many blocks of lanes and a last one
 // that overlaps the block before.
@@ -95,26 +65,14 @@ TEST(WidePathsTest, LiveColumnsLeaveTheSameBytesAsEveryColumn) {
         const int width = 4 + static_cast<int>(random() % 60);
         const int height = 1 + static_cast<int>(random() % 30);
         RefPtr<Texture2D> picture(
-            Texture2D::createWithPixels(width, height, rowsOfRuns(random, width, height)));
+            Texture2D::createWithPixels(width, height, testing::rowsOfRuns(random, width, height)));
         const float x = static_cast<float>(static_cast<int>(random() % 40) - 20);
         const float y = static_cast<float>(static_cast<int>(random() % 40) - 20);
         QuadCommand quad = testing::quadOf(picture.get(), AffineTransform::translation(x, y));
         quad.flippedY = trial % 2 == 1;
-        std::vector<uint8_t> background(64 * 48 * 4);
-        for (uint8_t& byte : background)
-            byte = static_cast<uint8_t>(random());
-        RefPtr<Texture2D> plain(Texture2D::createWithPixels(64, 48, background));
-        RefPtr<Texture2D> skipping(Texture2D::createWithPixels(64, 48, background));
-
-        // No records exist before the first draw, so it draws every column.
-        // Asking twice afterwards works them out for the second draw (a draw
-        // placed off the fast path may not have asked at all).
-        QuadRasterizer rasterizer;
-        rasterizer.draw(*plain, quad, false);
-        picture->rowCoverage();
-        ASSERT_NE(picture->rowCoverage(), nullptr);
-        rasterizer.draw(*skipping, quad, false);
-        ASSERT_EQ(bytesOf(*plain), bytesOf(*skipping))
+        const testing::CoverageDraws draws =
+            testing::drawWithoutAndWithCoverage(*picture, quad, random);
+        ASSERT_EQ(draws.withoutCoverage, draws.withCoverage)
             << "trial " << trial << (quad.flippedY ? ", flipped" : "");
     }
 }
@@ -129,37 +87,26 @@ TEST(WidePathsTest, ShiftedPicturesLeaveTheSameBytesWithAndWithoutCoverageOrWide
         const int width = 1 + static_cast<int>(random() % 60);
         const int height = 1 + static_cast<int>(random() % 30);
         RefPtr<Texture2D> picture(
-            Texture2D::createWithPixels(width, height, rowsOfRuns(random, width, height)));
+            Texture2D::createWithPixels(width, height, testing::rowsOfRuns(random, width, height)));
         const float fx = fractions[random() % 5], fy = fractions[random() % 5];
         const float x = static_cast<float>(static_cast<int>(random() % 70) - 20) + fx;
         const float y = static_cast<float>(static_cast<int>(random() % 50) - 15) + fy;
         QuadCommand quad = testing::quadOf(picture.get(), AffineTransform::translation(x, y));
         quad.flippedY = trial % 2 == 1;
         quad.color.a = trial % 3 == 0 ? 150 : 255;
-        std::vector<uint8_t> background(64 * 48 * 4);
-        for (uint8_t& byte : background)
-            byte = static_cast<uint8_t>(random());
-        RefPtr<Texture2D> plain(Texture2D::createWithPixels(64, 48, background));
-        RefPtr<Texture2D> skipping(Texture2D::createWithPixels(64, 48, background));
-
-        // The first draw is the generation's first asking (no coverage), if
-        // it asks at all; the asking after it works it out for the next draw.
-        QuadRasterizer rasterizer;
-        rasterizer.draw(*plain, quad, false);
-        if (!picture->rowCoverage()) {
-            ASSERT_NE(picture->rowCoverage(), nullptr);
-        }
-        rasterizer.draw(*skipping, quad, false);
-        ASSERT_EQ(bytesOf(*plain), bytesOf(*skipping))
+        std::mt19937 backgrounds = random;  // the same background for the baseline's draws
+        const testing::CoverageDraws draws =
+            testing::drawWithoutAndWithCoverage(*picture, quad, random);
+        ASSERT_EQ(draws.withoutCoverage, draws.withCoverage)
             << "trial " << trial << " at " << x << ", " << y << (quad.flippedY ? ", flipped" : "");
 
-        RefPtr<Texture2D> baseline(Texture2D::createWithPixels(64, 48, background));
         const bool sampler = ShiftSampler::allowWideLanes(false);
         const bool over = allowWideOverSpans(false);
-        rasterizer.draw(*baseline, quad, false);
+        const testing::CoverageDraws baseline =
+            testing::drawWithoutAndWithCoverage(*picture, quad, backgrounds);
         ShiftSampler::allowWideLanes(sampler);
         allowWideOverSpans(over);
-        ASSERT_EQ(bytesOf(*plain), bytesOf(*baseline))
+        ASSERT_EQ(draws.withCoverage, baseline.withCoverage)
             << "trial " << trial << " at " << x << ", " << y << (quad.flippedY ? ", flipped" : "")
             << ", baseline lanes";
     }
@@ -169,7 +116,7 @@ TEST(WidePathsTest, CoverageHoldsEveryLiveTexelAndOnlyOpaqueOnesInItsSolidRun) {
     std::mt19937 random(3);
     const int width = 37, height = 23;
     RefPtr<Texture2D> picture(
-        Texture2D::createWithPixels(width, height, rowsOfRuns(random, width, height)));
+        Texture2D::createWithPixels(width, height, testing::rowsOfRuns(random, width, height)));
     picture->rowCoverage();
     const Texture2D::RowCoverage* coverage = picture->rowCoverage();
     ASSERT_NE(coverage, nullptr);
