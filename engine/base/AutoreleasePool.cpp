@@ -13,10 +13,13 @@ AutoreleasePool& AutoreleasePool::instance() {
 
 AutoreleasePool::~AutoreleasePool() {
     // Destructors may autorelease more objects; keep going until none is left.
-    while (!_objects.empty()) drain();
+    while (!_objects.empty())
+        drain();
 }
 
-void AutoreleasePool::add(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    _objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Swap first: a destructor may autorelease again, which must not touch the

@@ -29,8 +29,10 @@ void logLine(const std::string& line) {
     // Copy: a sink may add or remove sinks while it runs.
     std::vector<LogSink> sinks;
     sinks.reserve(s.sinks.size());
-    for (auto& [handle, sink] : s.sinks) sinks.push_back(sink);
-    for (auto& sink : sinks) sink(line);
+    for (auto& [handle, sink] : s.sinks)
+        sinks.push_back(sink);
+    for (auto& sink : sinks)
+        sink(line);
 }
 
 void log(const char* format, ...) {
@@ -46,7 +48,8 @@ void log(const char* format, ...) {
     }
     va_end(args);
     // One call is one line: a trailing newline in the format is not a second line.
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
     logLine(line);
 }
 
@@ -57,8 +60,12 @@ int addLogSink(LogSink sink) {
     return handle;
 }
 
-void removeLogSink(int handle) { state().sinks.erase(handle); }
+void removeLogSink(int handle) {
+    state().sinks.erase(handle);
+}
 
-void setLogToStderr(bool enabled) { state().toStderr = enabled; }
+void setLogToStderr(bool enabled) {
+    state().toStderr = enabled;
+}
 
 }  // namespace engine

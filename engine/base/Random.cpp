@@ -19,10 +19,13 @@ std::unique_ptr<RandomSource>& current() {
 
 }  // namespace
 
-float RandomSource::nextFloat() { return static_cast<float>(next() >> 8) / 16777216.0f; }
+float RandomSource::nextFloat() {
+    return static_cast<float>(next() >> 8) / 16777216.0f;
+}
 
 int RandomSource::nextInt(int low, int high) {
-    if (high <= low) return low;
+    if (high <= low)
+        return low;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(high) - low) + 1;
     return static_cast<int>(low + static_cast<int64_t>(next() % span));
 }
@@ -32,13 +35,19 @@ SystemRandom::SystemRandom() {
     _state = (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-uint32_t SystemRandom::next() { return static_cast<uint32_t>(splitmix64(_state) >> 32); }
+uint32_t SystemRandom::next() {
+    return static_cast<uint32_t>(splitmix64(_state) >> 32);
+}
 
 SeededRandom::SeededRandom(uint64_t seed) : _state(seed) {}
 
-uint32_t SeededRandom::next() { return static_cast<uint32_t>(splitmix64(_state) >> 32); }
+uint32_t SeededRandom::next() {
+    return static_cast<uint32_t>(splitmix64(_state) >> 32);
+}
 
-RandomSource& random() { return *current(); }
+RandomSource& random() {
+    return *current();
+}
 
 void setRandomSource(std::unique_ptr<RandomSource> source) {
     current() = source ? std::move(source) : std::make_unique<SystemRandom>();

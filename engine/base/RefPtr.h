@@ -11,7 +11,8 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* object) : _object(object) {  // NOLINT: implicit by design
-        if (_object) _object->retain();
+        if (_object)
+            _object->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other._object) {}
     RefPtr(RefPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
@@ -30,7 +31,8 @@ public:
     RefPtr& operator=(T* object) { return *this = RefPtr(object); }
 
     void reset() {
-        if (_object) std::exchange(_object, nullptr)->release();
+        if (_object)
+            std::exchange(_object, nullptr)->release();
     }
     T* get() const { return _object; }
     T* operator->() const { return _object; }

@@ -19,8 +19,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -99,6 +107,8 @@ inline constexpr Color3B Color3B::BLACK{0, 0, 0};
 inline constexpr Color3B Color3B::GRAY{166, 166, 166};
 inline constexpr Color3B Color3B::RED{255, 0, 0};
 
-constexpr float degreesToRadians(float d) { return d * 3.14159265358979323846f / 180.0f; }
+constexpr float degreesToRadians(float d) {
+    return d * 3.14159265358979323846f / 180.0f;
+}
 
 }  // namespace engine

@@ -16,11 +16,14 @@ Director* g_director = nullptr;
 }
 
 Director* Director::getInstance() {
-    if (!g_director) g_director = new Director();
+    if (!g_director)
+        g_director = new Director();
     return g_director;
 }
 
-bool Director::hasInstance() { return g_director != nullptr; }
+bool Director::hasInstance() {
+    return g_director != nullptr;
+}
 
 void Director::reset() {
     if (!g_director) {
@@ -57,12 +60,15 @@ void Director::shutdownScenes() {
     _nextScene.reset();
     if (auto* transition = dynamic_cast<TransitionFade*>(_runningScene.get())) {
         for (Scene* scene : {transition->getOutScene(), transition->getInScene()}) {
-            if (scene && scene->isRunning()) scene->onExit();
-            if (scene) scene->cleanup();
+            if (scene && scene->isRunning())
+                scene->onExit();
+            if (scene)
+                scene->cleanup();
         }
     }
     if (_runningScene) {
-        if (_runningScene->isRunning()) _runningScene->onExit();
+        if (_runningScene->isRunning())
+            _runningScene->onExit();
         _runningScene->cleanup();
         _runningScene.reset();
     }
@@ -89,10 +95,13 @@ Vec2 Director::convertToUI(const Vec2& glPoint) const {
     return Vec2(glPoint.x, getWinSize().height - glPoint.y);
 }
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     _nextScene = scene;
 }
 
@@ -130,8 +139,10 @@ void Director::setNextScene() {
     if (previous) {
         if (auto* running = dynamic_cast<TransitionFade*>(previous.get())) {
             for (Scene* scene : {running->getOutScene(), running->getInScene()}) {
-                if (scene && scene->isRunning()) scene->onExit();
-                if (scene) scene->cleanup();
+                if (scene && scene->isRunning())
+                    scene->onExit();
+                if (scene)
+                    scene->cleanup();
             }
         }
         previous->onExit();
@@ -140,35 +151,42 @@ void Director::setNextScene() {
     _runningScene = next;
     _eventDispatcher->setEnabled(true);
     next->onEnter();
-    if (_sceneObserver) _sceneObserver(next.get());
+    if (_sceneObserver)
+        _sceneObserver(next.get());
 }
 
 void Director::finishTransitionIfDone() {
     auto* transition = dynamic_cast<TransitionFade*>(_runningScene.get());
-    if (!transition || !transition->isFinished()) return;
+    if (!transition || !transition->isFinished())
+        return;
     RefPtr<TransitionFade> held = transition;
     RefPtr<Scene> in = transition->getInScene();
     RefPtr<Scene> out = transition->getOutScene();
     in->setVisible(true);
     _runningScene = in;
     if (out) {
-        if (out->isRunning()) out->onExit();
+        if (out->isRunning())
+            out->onExit();
         out->cleanup();
     }
     held->onExit();
     held->cleanup();
     _eventDispatcher->setEnabled(true);
-    if (_sceneObserver) _sceneObserver(in.get());
+    if (_sceneObserver)
+        _sceneObserver(in.get());
 }
 
 void Director::mainLoop(float dt) {
-    if (!_animating) return;
+    if (!_animating)
+        return;
     if (!_nextFrameTasks.empty()) {
         std::vector<std::function<void()>> tasks;
         tasks.swap(_nextFrameTasks);
-        for (auto& task : tasks) task();
+        for (auto& task : tasks)
+            task();
     }
-    if (_nextScene) setNextScene();
+    if (_nextScene)
+        setNextScene();
 
     setEngineTime(engineTime() + dt);
     _scheduler->update(dt);
@@ -181,8 +199,10 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     Texture2D* frame = _renderer->getFrameTarget();
-    if (frame) frame->fill(Color4B{0, 0, 0, 255});
-    if (_runningScene) _runningScene->visit(*_renderer, AffineTransform::identity());
+    if (frame)
+        frame->fill(Color4B{0, 0, 0, 255});
+    if (_runningScene)
+        _runningScene->visit(*_renderer, AffineTransform::identity());
     _renderer->render();
 }
 

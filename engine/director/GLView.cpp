@@ -22,8 +22,12 @@ GLView* GLView::createWithRect(const std::string& name, const Rect& rect) {
     return view;
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { g_contextAttrs = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return g_contextAttrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    g_contextAttrs = attrs;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return g_contextAttrs;
+}
 
 void GLView::setFrameSize(float width, float height) {
     _frameSize = Size(width, height);
@@ -49,18 +53,18 @@ Vec2 GLView::viewToDesign(const Vec2& pixels) const {
 }
 
 void GLView::handleTouchBegin(int id, float x, float y) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        EventDispatcher::TouchPhase::Began, id, viewToDesign(Vec2(x, y)));
+    Director::getInstance()->getEventDispatcher()->dispatchTouch(EventDispatcher::TouchPhase::Began,
+                                                                 id, viewToDesign(Vec2(x, y)));
 }
 
 void GLView::handleTouchMove(int id, float x, float y) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        EventDispatcher::TouchPhase::Moved, id, viewToDesign(Vec2(x, y)));
+    Director::getInstance()->getEventDispatcher()->dispatchTouch(EventDispatcher::TouchPhase::Moved,
+                                                                 id, viewToDesign(Vec2(x, y)));
 }
 
 void GLView::handleTouchEnd(int id, float x, float y) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        EventDispatcher::TouchPhase::Ended, id, viewToDesign(Vec2(x, y)));
+    Director::getInstance()->getEventDispatcher()->dispatchTouch(EventDispatcher::TouchPhase::Ended,
+                                                                 id, viewToDesign(Vec2(x, y)));
 }
 
 void GLView::handleTouchCancel(int id, float x, float y) {

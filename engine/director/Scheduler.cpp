@@ -30,7 +30,8 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
             _needsCompaction = true;
         }
     }
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
@@ -40,13 +41,16 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
             _needsCompaction = true;
         }
     }
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 void Scheduler::unscheduleAll() {
-    for (Timer& timer : _timers) timer.removed = true;
+    for (Timer& timer : _timers)
+        timer.removed = true;
     _needsCompaction = true;
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -57,13 +61,15 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::pauseTarget(const void* target) {
     for (Timer& timer : _timers) {
-        if (timer.target == target) timer.paused = true;
+        if (timer.target == target)
+            timer.paused = true;
     }
 }
 
 void Scheduler::resumeTarget(const void* target) {
     for (Timer& timer : _timers) {
-        if (timer.target == target) timer.paused = false;
+        if (timer.target == target)
+            timer.paused = false;
     }
 }
 
@@ -73,16 +79,20 @@ void Scheduler::update(float dt) {
     // now are visited. Indices stay valid because removal only marks.
     const size_t count = _timers.size();
     for (size_t i = 0; i < count; ++i) {
-        if (_timers[i].removed || _timers[i].paused) continue;
+        if (_timers[i].removed || _timers[i].paused)
+            continue;
         _timers[i].elapsed += dt;
-        const float due = _timers[i].firstFired ? _timers[i].interval
-                          : (_timers[i].delay > 0 ? _timers[i].delay : _timers[i].interval);
-        if (_timers[i].elapsed + kTimeEpsilon < due) continue;
+        const float due = _timers[i].firstFired
+                              ? _timers[i].interval
+                              : (_timers[i].delay > 0 ? _timers[i].delay : _timers[i].interval);
+        if (_timers[i].elapsed + kTimeEpsilon < due)
+            continue;
 
         Timer& timer = _timers[i];
         bool last = false;
         if (timer.repeatsLeft != kRepeatForever) {
-            if (timer.firstFired) --timer.repeatsLeft;
+            if (timer.firstFired)
+                --timer.repeatsLeft;
             last = timer.repeatsLeft == 0;
         }
         const float elapsed = timer.elapsed;
@@ -96,7 +106,8 @@ void Scheduler::update(float dt) {
         // schedule more timers (which may reallocate the vector).
         Callback callback = std::move(timer.callback);
         callback(elapsed);
-        if (!_timers[i].removed) _timers[i].callback = std::move(callback);
+        if (!_timers[i].removed)
+            _timers[i].callback = std::move(callback);
     }
     _updating = false;
     compact();
@@ -108,10 +119,11 @@ size_t Scheduler::timerCount() const {
 }
 
 void Scheduler::compact() {
-    if (!_needsCompaction) return;
-    _timers.erase(std::remove_if(_timers.begin(), _timers.end(),
-                                 [](const Timer& t) { return t.removed; }),
-                  _timers.end());
+    if (!_needsCompaction)
+        return;
+    _timers.erase(
+        std::remove_if(_timers.begin(), _timers.end(), [](const Timer& t) { return t.removed; }),
+        _timers.end());
     _needsCompaction = false;
 }
 

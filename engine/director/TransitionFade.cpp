@@ -7,7 +7,8 @@
 namespace engine {
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    if (!scene) return nullptr;
+    if (!scene)
+        return nullptr;
     auto* transition = new TransitionFade();
     transition->init();
     transition->_duration = std::max(0.0f, duration);
@@ -20,16 +21,20 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     return transition;
 }
 
-uint8_t TransitionFade::getFadeOpacity() const { return _fade ? _fade->getOpacity() : 0; }
+uint8_t TransitionFade::getFadeOpacity() const {
+    return _fade ? _fade->getOpacity() : 0;
+}
 
 void TransitionFade::start(Scene* outScene) {
     _outScene = outScene;
     _inScene->setVisible(false);
-    if (!_inScene->isRunning()) _inScene->onEnter();
+    if (!_inScene->isRunning())
+        _inScene->onEnter();
 }
 
 void TransitionFade::update(float dt) {
-    if (_finished) return;
+    if (_finished)
+        return;
     if (_firstStep) {
         _firstStep = false;
     } else {
@@ -39,7 +44,8 @@ void TransitionFade::update(float dt) {
     const float t = _duration > 0 ? std::min(1.0f, (_elapsed + 1e-5f) / _duration) : 1.0f;
     if (!_swapped && (t >= 0.5f || half <= 0)) {
         _swapped = true;
-        if (_outScene) _outScene->setVisible(false);
+        if (_outScene)
+            _outScene->setVisible(false);
         _inScene->setVisible(true);
     }
     const float level = t < 0.5f ? t * 2 : (1 - t) * 2;
@@ -51,8 +57,10 @@ void TransitionFade::update(float dt) {
 }
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (_outScene && _outScene->isVisible()) _outScene->visit(renderer, parentTransform);
-    if (_inScene && _inScene->isVisible()) _inScene->visit(renderer, parentTransform);
+    if (_outScene && _outScene->isVisible())
+        _outScene->visit(renderer, parentTransform);
+    if (_inScene && _inScene->isVisible())
+        _inScene->visit(renderer, parentTransform);
     Scene::visit(renderer, parentTransform);
 }
 
@@ -61,6 +69,8 @@ void TransitionFade::onExit() {
     Scene::onExit();
 }
 
-void TransitionFade::cleanup() { Scene::cleanup(); }
+void TransitionFade::cleanup() {
+    Scene::cleanup();
+}
 
 }  // namespace engine

@@ -21,7 +21,8 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, size_t>& orde
         numberInDrawOrder(children[i], order);
     }
     order.emplace(node, order.size());
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order);
+    for (; i < children.size(); ++i)
+        numberInDrawOrder(children[i], order);
 }
 
 bool deliverable(const EventListener* listener) {
@@ -30,30 +31,36 @@ bool deliverable(const EventListener* listener) {
 
 }  // namespace
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node || listener->_node) return;
+    if (!listener || !node || listener->_node)
+        return;
     listener->_node = node;
     _listeners.emplace_back(listener);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     auto it = std::find(_listeners.begin(), _listeners.end(), listener);
-    if (it == _listeners.end()) return;
+    if (it == _listeners.end())
+        return;
     listener->_node = nullptr;
     _listeners.erase(it);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
     for (auto& listener : _listeners) {
-        if (listener->_node == node) listener->_node = nullptr;
+        if (listener->_node == node)
+            listener->_node = nullptr;
     }
     std::erase_if(_listeners, [](const RefPtr<EventListener>& l) { return l->_node == nullptr; });
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& listener : _listeners) listener->_node = nullptr;
+    for (auto& listener : _listeners)
+        listener->_node = nullptr;
     _listeners.clear();
     _touches.clear();
 }
@@ -61,7 +68,8 @@ void EventDispatcher::removeAllEventListeners() {
 std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
     std::vector<EventListener*> result;
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return result;
+    if (!scene)
+        return result;
     std::unordered_map<const Node*, size_t> order;
     numberInDrawOrder(scene, order);
     for (auto& listener : _listeners) {
@@ -78,13 +86,15 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
 
 Touch* EventDispatcher::touchFor(int touchId) const {
     for (const auto& touch : _touches) {
-        if (touch->getId() == touchId) return touch.get();
+        if (touch->getId() == touchId)
+            return touch.get();
     }
     return nullptr;
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& location) {
-    if (!_enabled) return;
+    if (!_enabled)
+        return;
     const float designHeight = Director::getInstance()->getWinSize().height;
 
     if (phase == TouchPhase::Began) {
@@ -99,23 +109,28 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         }
         for (auto& held_listener : held) {
             auto* listener = static_cast<EventListenerTouchOneByOne*>(held_listener.get());
-            if (!deliverable(listener) || !listener->onTouchBegan) continue;
+            if (!deliverable(listener) || !listener->onTouchBegan)
+                continue;
             if (listener->onTouchBegan(touch.get(), &event)) {
                 listener->_claimed.insert(touchId);
-                if (listener->isSwallowTouches()) break;
+                if (listener->isSwallowTouches())
+                    break;
             }
-            if (event.isStopped()) break;
+            if (event.isStopped())
+                break;
         }
         return;
     }
 
     RefPtr<Touch> touch = touchFor(touchId);
-    if (!touch) return;
+    if (!touch)
+        return;
     touch->moveTo(location);
     Event event(Event::Type::Touch);
     std::vector<RefPtr<EventListener>> claimed;
     for (EventListener* l : orderedListeners(EventListener::Type::TouchOneByOne)) {
-        if (static_cast<EventListenerTouchOneByOne*>(l)->hasClaimed(touchId)) claimed.emplace_back(l);
+        if (static_cast<EventListenerTouchOneByOne*>(l)->hasClaimed(touchId))
+            claimed.emplace_back(l);
     }
     for (auto& held : claimed) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(held.get());
@@ -126,20 +141,24 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         }
         switch (phase) {
             case TouchPhase::Moved:
-                if (listener->onTouchMoved) listener->onTouchMoved(touch.get(), &event);
+                if (listener->onTouchMoved)
+                    listener->onTouchMoved(touch.get(), &event);
                 break;
             case TouchPhase::Ended:
                 listener->_claimed.erase(touchId);
-                if (listener->onTouchEnded) listener->onTouchEnded(touch.get(), &event);
+                if (listener->onTouchEnded)
+                    listener->onTouchEnded(touch.get(), &event);
                 break;
             case TouchPhase::Cancelled:
                 listener->_claimed.erase(touchId);
-                if (listener->onTouchCancelled) listener->onTouchCancelled(touch.get(), &event);
+                if (listener->onTouchCancelled)
+                    listener->onTouchCancelled(touch.get(), &event);
                 break;
             case TouchPhase::Began:
                 break;
         }
-        if (event.isStopped()) break;
+        if (event.isStopped())
+            break;
     }
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         for (auto& listener : _listeners) {
@@ -152,16 +171,21 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
 }
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
-    if (!_enabled) return;
+    if (!_enabled)
+        return;
     Event event(Event::Type::Keyboard);
     std::vector<RefPtr<EventListener>> held;
-    for (EventListener* l : orderedListeners(EventListener::Type::Keyboard)) held.emplace_back(l);
+    for (EventListener* l : orderedListeners(EventListener::Type::Keyboard))
+        held.emplace_back(l);
     for (auto& h : held) {
         auto* listener = static_cast<EventListenerKeyboard*>(h.get());
-        if (!deliverable(listener)) continue;
+        if (!deliverable(listener))
+            continue;
         auto& callback = pressed ? listener->onKeyPressed : listener->onKeyReleased;
-        if (callback) callback(code, &event);
-        if (event.isStopped()) break;
+        if (callback)
+            callback(code, &event);
+        if (event.isStopped())
+            break;
     }
 }
 

@@ -38,7 +38,6 @@ std::string printable(const std::string& name) {
     return out;
 }
 
-
 // The rename is only durable once the directory entry itself reaches the disk.
 void syncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);

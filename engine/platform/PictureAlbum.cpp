@@ -19,7 +19,6 @@ namespace {
 // Enough for a burst of saves within one second; beyond that something is wrong.
 constexpr int kMaxAttempts = 1000;
 
-
 }  // namespace
 
 PictureAlbum::PictureAlbum(std::string folder) : _folder(std::move(folder)) {
@@ -65,7 +64,8 @@ std::string PictureAlbum::addCopyOf(const std::string& sourcePath, std::time_t w
             log("album: cannot create %s: %s", path.c_str(), std::strerror(errno));
             return "";
         }
-        const bool written = FileUtils::writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+        const bool written =
+            FileUtils::writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
             log("album: cannot write %s: %s", path.c_str(), std::strerror(errno));

@@ -41,7 +41,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
     const uint8_t opacity = getDisplayedOpacity();
-    if (opacity == 0) return;
+    if (opacity == 0)
+        return;
     QuadCommand quad;
     quad.size = getContentSize();
     quad.transform = transform;

@@ -8,13 +8,16 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
     menu->init();
     int z = 0;
-    for (MenuItem* item : items) menu->addChild(item, z++);
+    for (MenuItem* item : items)
+        menu->addChild(item, z++);
     menu->autorelease();
     return menu;
 }
@@ -34,7 +37,8 @@ void Menu::addChild(Node* child, int localZOrder, int tag) {
 
 void Menu::onEnter() {
     Layer::onEnter();
-    if (_listener) return;
+    if (_listener)
+        return;
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(true);
     _listener->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
@@ -57,7 +61,8 @@ void Menu::onExit() {
 
 bool Menu::ancestorsVisible() const {
     for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+        if (!node->isVisible())
+            return false;
     }
     return true;
 }
@@ -76,9 +81,11 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (_tracking || !_enabled || !ancestorsVisible()) return false;
+    if (_tracking || !_enabled || !ancestorsVisible())
+        return false;
     MenuItem* item = itemForTouch(touch);
-    if (!item) return false;
+    if (!item)
+        return false;
     _selected = item;
     _tracking = true;
     item->selected();
@@ -87,15 +94,19 @@ bool Menu::onTouchBegan(Touch* touch) {
 
 void Menu::onTouchMoved(Touch* touch) {
     MenuItem* item = itemForTouch(touch);
-    if (item == _selected) return;
-    if (_selected) _selected->unselected();
+    if (item == _selected)
+        return;
+    if (_selected)
+        _selected->unselected();
     _selected = item;
-    if (_selected) _selected->selected();
+    if (_selected)
+        _selected->selected();
 }
 
 void Menu::onTouchEnded(Touch* touch) {
     MenuItem* item = itemForTouch(touch);
-    if (item != _selected && _selected) _selected->unselected();
+    if (item != _selected && _selected)
+        _selected->unselected();
     _selected = item;
     _tracking = false;
     if (_selected) {
@@ -107,7 +118,8 @@ void Menu::onTouchEnded(Touch* touch) {
 }
 
 void Menu::onTouchCancelled() {
-    if (_selected) _selected->unselected();
+    if (_selected)
+        _selected->unselected();
     _selected = nullptr;
     _tracking = false;
 }

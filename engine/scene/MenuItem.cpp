@@ -31,16 +31,21 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage,
     auto* item = new MenuItemImage();
     item->init();
     item->setCallback(callback);
-    if (!normalImage.empty()) item->setNormalImage(Sprite::create(normalImage));
-    if (!selectedImage.empty()) item->setSelectedImage(Sprite::create(selectedImage));
-    if (!disabledImage.empty()) item->setDisabledImage(Sprite::create(disabledImage));
+    if (!normalImage.empty())
+        item->setNormalImage(Sprite::create(normalImage));
+    if (!selectedImage.empty())
+        item->setSelectedImage(Sprite::create(selectedImage));
+    if (!disabledImage.empty())
+        item->setDisabledImage(Sprite::create(disabledImage));
     item->autorelease();
     return item;
 }
 
 void MenuItemImage::replaceImage(Node*& slot, Node* image) {
-    if (slot == image) return;
-    if (slot) removeChild(slot, true);
+    if (slot == image)
+        return;
+    if (slot)
+        removeChild(slot, true);
     slot = image;
     if (image) {
         image->setAnchorPoint(Vec2(0, 0));
@@ -55,8 +60,12 @@ void MenuItemImage::setNormalImage(Node* image) {
     setContentSize(_normal ? _normal->getContentSize() : Size());
 }
 
-void MenuItemImage::setSelectedImage(Node* image) { replaceImage(_selectedImage, image); }
-void MenuItemImage::setDisabledImage(Node* image) { replaceImage(_disabled, image); }
+void MenuItemImage::setSelectedImage(Node* image) {
+    replaceImage(_selectedImage, image);
+}
+void MenuItemImage::setDisabledImage(Node* image) {
+    replaceImage(_disabled, image);
+}
 
 void MenuItemImage::selected() {
     MenuItem::selected();
@@ -81,7 +90,8 @@ void MenuItemImage::updateImagesVisibility() {
         shown = _selectedImage;
     }
     for (Node* image : {_normal, _selectedImage, _disabled}) {
-        if (image) image->setVisible(image == shown);
+        if (image)
+            image->setVisible(image == shown);
     }
 }
 

@@ -20,7 +20,9 @@ const std::string kUpdateKey = "__update";
 
 }  // namespace
 
-Node::Node() { ++g_liveNodes; }
+Node::Node() {
+    ++g_liveNodes;
+}
 
 Node::~Node() {
     --g_liveNodes;
@@ -39,7 +41,9 @@ Node::~Node() {
     }
 }
 
-int Node::liveNodeCount() { return g_liveNodes; }
+int Node::liveNodeCount() {
+    return g_liveNodes;
+}
 
 Node* Node::create() {
     auto* node = new Node();
@@ -48,7 +52,9 @@ Node* Node::create() {
     return node;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- geometry ----------------------------------------------------------------
 
@@ -128,15 +134,19 @@ uint8_t Node::getDisplayedOpacity() const {
 
 // --- hierarchy -----------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child || child->_parent) return;
+    if (!child || child->_parent)
+        return;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child->_parent) return;
+    if (!child || child->_parent)
+        return;
     child->_tag = tag;
     insertChild(child, localZOrder);
 }
@@ -148,25 +158,30 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_orderOfArrival = g_nextOrderOfArrival++;
     _children.push_back(child);
     _reorderChildDirty = true;
-    if (_running) child->onEnter();
+    if (_running)
+        child->onEnter();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end()) return;
+    if (it == _children.end())
+        return;
     detachChild(child, static_cast<size_t>(it - _children.begin()), cleanup);
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
-    if (child->_running) child->onExit();
-    if (cleanup) child->cleanup();
+    if (child->_running)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->_parent = nullptr;
     child->release();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (_parent) _parent->removeChild(this, cleanup);
+    if (_parent)
+        _parent->removeChild(this, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
@@ -176,31 +191,37 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : _children) {
-        if (child->_tag == tag) return child;
+        if (child->_tag == tag)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : _children) {
-        if (child->_name == name) return child;
+        if (child->_name == name)
+            return child;
     }
     return nullptr;
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == _localZOrder) return;
+    if (z == _localZOrder)
+        return;
     _localZOrder = z;
-    if (_parent) _parent->_reorderChildDirty = true;
+    if (_parent)
+        _parent->_reorderChildDirty = true;
 }
 
 void Node::sortAllChildren() {
-    if (!_reorderChildDirty) return;
+    if (!_reorderChildDirty)
+        return;
     // Insertion sort: stable, allocation-free, and the list is nearly sorted.
     for (size_t i = 1; i < _children.size(); ++i) {
         Node* node = _children[i];
@@ -218,14 +239,16 @@ void Node::sortAllChildren() {
 
 Scene* Node::getScene() const {
     const Node* node = this;
-    while (node->_parent) node = node->_parent;
+    while (node->_parent)
+        node = node->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
 // --- transforms ----------------------------------------------------------------
 
 const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!_transformDirty) return _transform;
+    if (!_transformDirty)
+        return _transform;
 
     // p_parent = position + R(-rotation) * diag(scale) * K(skew) * (p - anchor * size)
     const float rx = -degreesToRadians(_rotationSkewX);
@@ -248,7 +271,8 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     const Vec2 anchorInPoints(_anchorPoint.x * _contentSize.width,
                               _anchorPoint.y * _contentSize.height);
     Vec2 origin = _position;
-    if (_ignoreAnchorPointForPosition) origin += anchorInPoints;
+    if (_ignoreAnchorPointForPosition)
+        origin += anchorInPoints;
     m.tx = origin.x - (m.a * anchorInPoints.x + m.c * anchorInPoints.y);
     m.ty = origin.y - (m.b * anchorInPoints.x + m.d * anchorInPoints.y);
 
@@ -263,7 +287,8 @@ AffineTransform Node::getParentToNodeTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
@@ -280,14 +305,14 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(
-        Rect(0, 0, _contentSize.width, _contentSize.height));
+    return getNodeToParentTransform().apply(Rect(0, 0, _contentSize.width, _contentSize.height));
 }
 
 // --- actions -------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     Director::getInstance()->getActionManager()->addAction(action, this, !_running);
     return action;
 }
@@ -326,8 +351,8 @@ void Node::schedule(const SchedulerCallback& callback, float interval, const std
     schedule(callback, interval, Scheduler::kRepeatForever, 0, key);
 }
 
-void Node::schedule(const SchedulerCallback& callback, float interval, unsigned repeat,
-                    float delay, const std::string& key) {
+void Node::schedule(const SchedulerCallback& callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay,
                                                       !_running, key);
 }
@@ -344,7 +369,9 @@ void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, 0, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 void Node::unscheduleAllCallbacks() {
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
@@ -361,7 +388,8 @@ void Node::onEnter() {
     director->getActionManager()->resumeTarget(this);
     // Index loop: a child's onEnter may add siblings.
     for (size_t i = 0; i < _children.size(); ++i) {
-        if (!_children[i]->_running) _children[i]->onEnter();
+        if (!_children[i]->_running)
+            _children[i]->onEnter();
     }
 }
 
@@ -371,7 +399,8 @@ void Node::onExit() {
     director->getActionManager()->pauseTarget(this);
     _running = false;
     for (size_t i = 0; i < _children.size(); ++i) {
-        if (_children[i]->_running) _children[i]->onExit();
+        if (_children[i]->_running)
+            _children[i]->onExit();
     }
 }
 
@@ -379,13 +408,15 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->cleanup();
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->cleanup();
 }
 
 // --- drawing -------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!_visible) return;
+    if (!_visible)
+        return;
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     sortAllChildren();
     size_t i = 0;
@@ -393,7 +424,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         _children[i]->visit(renderer, transform);
     }
     draw(renderer, transform);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, transform);
+    for (; i < _children.size(); ++i)
+        _children[i]->visit(renderer, transform);
 }
 
 void Node::visit() {

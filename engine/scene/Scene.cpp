@@ -19,9 +19,11 @@ bool Scene::init() {
 }
 
 std::string Scene::getSceneName() const {
-    if (!_sceneName.empty()) return _sceneName;
+    if (!_sceneName.empty())
+        return _sceneName;
     for (Node* child : getChildren()) {
-        if (auto* scene = dynamic_cast<Scene*>(child)) return scene->getSceneName();
+        if (auto* scene = dynamic_cast<Scene*>(child))
+            return scene->getSceneName();
     }
     return "";
 }

@@ -79,9 +79,11 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated) {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     const uint8_t opacity = getDisplayedOpacity();
-    if (!_texture || opacity == 0) return;
+    if (!_texture || opacity == 0)
+        return;
     const Size& size = getContentSize();
-    if (size.width <= 0 || size.height <= 0) return;
+    if (size.width <= 0 || size.height <= 0)
+        return;
     QuadCommand quad;
     quad.texture = _texture.get();
     quad.textureRect = _textureRect;

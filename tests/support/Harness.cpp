@@ -46,24 +46,32 @@ Harness::~Harness() {
     engine::AudioEngine::setBackend(nullptr);
 }
 
-void Harness::step() { Director::getInstance()->mainLoop(kFrame); }
-
-void Harness::steps(int count) {
-    for (int i = 0; i < count; ++i) step();
+void Harness::step() {
+    Director::getInstance()->mainLoop(kFrame);
 }
 
-void Harness::runFor(float seconds) { steps(static_cast<int>(std::lround(seconds / kFrame))); }
+void Harness::steps(int count) {
+    for (int i = 0; i < count; ++i)
+        step();
+}
+
+void Harness::runFor(float seconds) {
+    steps(static_cast<int>(std::lround(seconds / kFrame)));
+}
 
 void Harness::runScene(engine::Scene* scene) {
     Director::getInstance()->runWithScene(scene);
     step();
 }
 
-engine::Scene* Harness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+engine::Scene* Harness::runningScene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 engine::Node* Harness::firstLayerChild() const {
     engine::Scene* scene = runningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
+    if (!scene || scene->getChildren().empty())
+        return nullptr;
     return scene->getChildren().front();
 }
 
@@ -110,7 +118,9 @@ void Harness::key(engine::KeyCode code) {
     view->handleKey(code, false);
 }
 
-bool Harness::logged(const std::string& line) const { return loggedCount(line) > 0; }
+bool Harness::logged(const std::string& line) const {
+    return loggedCount(line) > 0;
+}
 
 int Harness::loggedCount(const std::string& line) const {
     return static_cast<int>(std::count(_log.begin(), _log.end(), line));

@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                  picture("Ball.png", {60, 60}, PlaceholderShape::Ellipse)},
         GoodLine{"picture Camara_Frame.png 700x980 frame",
                  picture("Camara_Frame.png", {700, 980}, PlaceholderShape::Frame)},
-        GoodLine{"picture \"Drawing_Stickers button.png\" 90x90 rounded",
-                 picture("Drawing_Stickers button.png", {90, 90},
-                         PlaceholderShape::RoundedRectangle)},
+        GoodLine{
+            "picture \"Drawing_Stickers button.png\" 90x90 rounded",
+            picture("Drawing_Stickers button.png", {90, 90}, PlaceholderShape::RoundedRectangle)},
         GoodLine{"picture Half.png 10.5x3",
                  picture("Half.png", {10.5f, 3}, PlaceholderShape::Rectangle)},
         GoodLine{"picture Char1/Head.png 5x5 # the head", picture("Char1/Head.png", {5, 5}, {})},

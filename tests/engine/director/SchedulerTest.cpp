@@ -15,11 +15,13 @@ TEST(Scheduler, OneShotFiresOnTheFrameItsDelayIsReached) {
     int fired = 0;
     int target = 0;
     scheduler.scheduleOnce([&](float) { ++fired; }, &target, 0.5f, false, "once");
-    for (int frame = 1; frame < 30; ++frame) scheduler.update(1.0f / 60);
+    for (int frame = 1; frame < 30; ++frame)
+        scheduler.update(1.0f / 60);
     EXPECT_EQ(fired, 0);
     scheduler.update(1.0f / 60);  // the 30th frame brings the time to 0.5 s
     EXPECT_EQ(fired, 1);
-    for (int frame = 0; frame < 60; ++frame) scheduler.update(1.0f / 60);
+    for (int frame = 0; frame < 60; ++frame)
+        scheduler.update(1.0f / 60);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(scheduler.isScheduled("once", &target));
 }
@@ -31,7 +33,8 @@ TEST(Scheduler, RepeatingCallbackFiresFirstAfterDelayThenEveryInterval) {
     int target = 0;
     scheduler.schedule([&](float) { frames.push_back(frame); }, &target, 0.25f, 2, 0.5f, false,
                        "tick");
-    for (frame = 1; frame <= 120; ++frame) scheduler.update(1.0f / 60);
+    for (frame = 1; frame <= 120; ++frame)
+        scheduler.update(1.0f / 60);
     EXPECT_EQ(frames, (std::vector<int>{30, 45, 60}));
 }
 
@@ -42,10 +45,12 @@ TEST(Scheduler, PausedTargetsWaitAndRemovedTargetsNeverFire) {
     scheduler.scheduleOnce([&](float) { ++fired_a; }, &a, 0.1f, true, "k");
     scheduler.scheduleOnce([&](float) { ++fired_b; }, &b, 0.1f, false, "k");
     scheduler.unscheduleAllForTarget(&b);
-    for (int i = 0; i < 30; ++i) scheduler.update(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        scheduler.update(1.0f / 60);
     EXPECT_EQ(fired_a, 0);
     scheduler.resumeTarget(&a);
-    for (int i = 0; i < 5; ++i) scheduler.update(1.0f / 60);
+    for (int i = 0; i < 5; ++i)
+        scheduler.update(1.0f / 60);
     EXPECT_EQ(fired_a, 0);
     scheduler.update(1.0f / 60);
     EXPECT_EQ(fired_a, 1);

@@ -33,7 +33,8 @@ public:
         return scene;
     }
     ~ProbeScene() override {
-        if (_destroyed) *_destroyed = true;
+        if (_destroyed)
+            *_destroyed = true;
     }
     int frames = 0;
     int touches = 0;

@@ -39,10 +39,9 @@ protected:
     }
 
     MenuItemImage* makeItem(const std::string& name, Vec2 offset) {
-        MenuItemImage* item = MenuItemImage::create(
-            "", "", [this, name](Ref* sender) {
-                activated.push_back(name + (sender ? "" : "(no sender)"));
-            });
+        MenuItemImage* item = MenuItemImage::create("", "", [this, name](Ref* sender) {
+            activated.push_back(name + (sender ? "" : "(no sender)"));
+        });
         item->setNormalImage(Sprite::create());
         item->setSelectedImage(Sprite::create());
         item->setContentSize(Size(80, 40));

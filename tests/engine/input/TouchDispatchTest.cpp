@@ -73,8 +73,8 @@ TEST_F(TouchDispatch, TopmostNodeIsAskedFirstAndASwallowedTouchStopsThere) {
     harness.touchDown(Vec2(10, 20));
     harness.touchMove(Vec2(30, 20));
     harness.touchUp(Vec2(40, 20));
-    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "front:moved",
-                                             "front:ended@40,20 prev 30"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"front:began", "front:moved", "front:ended@40,20 prev 30"}));
 }
 
 TEST_F(TouchDispatch, UnclaimedOrNotSwallowedTouchesReachTheListenersBehind) {
@@ -123,7 +123,7 @@ TEST_F(TouchDispatch, KeysReachKeyboardListenersOfTheRunningScene) {
     auto* keyboard = EventListenerKeyboard::create();
     keyboard->onKeyReleased = [&](KeyCode code, Event*) { keys.push_back(int(code)); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard,
-                                                                                        back);
+                                                                                          back);
     start();
     harness.keyBack();
     harness.key(KeyCode::VolumeUp);

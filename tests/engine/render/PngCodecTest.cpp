@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "tests/support/ScratchDirectory.h"
 #include "tests/engine/render/PixelTestSupport.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace engine {
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
-#include "tests/support/ScratchDirectory.h"
 #include "tests/engine/render/PixelTestSupport.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace engine {
 namespace {

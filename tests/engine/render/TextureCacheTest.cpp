@@ -8,9 +8,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngCodec.h"
+#include "tests/engine/render/PixelTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
-#include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/director/Director.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/skeleton/SkeletonTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/skeleton/AtlasReader.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/skeleton/SkeletonTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/skeleton/SkeletonTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
