@@ -17,9 +17,8 @@
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "menus/LevelScreen.h"
@@ -113,10 +112,6 @@ RenderTexture* windowTarget() {
     return target;
 }
 
-void renderNow() {
-    Director::getInstance()->getRenderer()->render();
-}
-
 /// Hides nodes for a moment (a photo without its buttons) and shows them as
 /// they were when it goes.
 class Hidden_While {
@@ -144,13 +139,10 @@ private:
 /// nodes, which show again as they were.
 RenderTexture* snapshot(Node* subject, std::initializer_list<Node*> hidden) {
     RenderTexture* target = windowTarget();
-    target->begin();
-    {
+    target->drawNow([&] {
         const Hidden_While out(hidden);
         subject->visit();
-    }
-    target->end();
-    renderNow();
+    });
     return target;
 }
 
@@ -631,14 +623,13 @@ void Color_View::paintStroke(const Vec2& current, const Vec2& previous) {
         brush->setColor(Brush_Colors[static_cast<size_t>(Color_No - 1)]);
     }
 
-    Canvas->begin();
-    for (int k = 0; static_cast<float>(k) <= distance; ++k) {
-        const float along = distance > 0 ? static_cast<float>(k) / distance : 0;
-        brush->setPosition(current + (previous - current) * along);
-        brush->visit();
-    }
-    Canvas->end();
-    renderNow();
+    Canvas->drawNow([&] {
+        for (int k = 0; static_cast<float>(k) <= distance; ++k) {
+            const float along = distance > 0 ? static_cast<float>(k) / distance : 0;
+            brush->setPosition(current + (previous - current) * along);
+            brush->visit();
+        }
+    });
 }
 
 void Color_View::stampSticker() {
@@ -649,10 +640,7 @@ void Color_View::stampSticker() {
 
     Sprite* sticker = Sprite::create(mHelper::numbered("Drawing_stickers_Use_%d.png", Sticker_No));
     sticker->setPosition(TouchPoint);
-    Canvas->begin();
-    sticker->visit();
-    Canvas->end();
-    renderNow();
+    Canvas->drawNow(sticker);
 }
 
 // --- the two sides ----------------------------------------------------------
@@ -662,8 +650,7 @@ void Color_View::SetMode() {
         return;
     const bool foot = Scene_Variant == Variant::Foot;
 
-    Canvas->clear(0, 0, 0, 0);
-    renderNow();
+    Canvas->clearNow(0, 0, 0, 0);
     Color_No = 1;
     engine::log("mode no %d", Side_Mode);
 

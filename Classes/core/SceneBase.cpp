@@ -4,10 +4,10 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 using engine::Director;
 

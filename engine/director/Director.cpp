@@ -5,10 +5,10 @@
 #include "engine/base/Clock.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 namespace engine {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/render/QuadRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/raster/QuadRasterizer.h"
 
 namespace engine {
 

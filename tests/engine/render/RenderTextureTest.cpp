@@ -1,7 +1,7 @@
 // Off-screen targets as nodes: drawing into them, showing them, reading one
 // pixel back and saving them as pictures.
 
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "core/SceneBase.h"
 #include "engine/director/GLView.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/core/GameFixture.h"
 
 using engine::AudioCall;

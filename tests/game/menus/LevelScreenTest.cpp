@@ -4,8 +4,8 @@
 
 #include "core/GameApp.h"
 #include "engine/base/Random.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/core/GameFixture.h"
 #include "menus/ClinicRegistry.h"
 #include "menus/LevelScreen.h"

@@ -1,4 +1,4 @@
-#include "engine/render/PixmanImage.h"
+#include "engine/render/raster/PixmanImage.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/render/WideLanes.h"
+#include "engine/render/raster/WideLanes.h"
 
 namespace engine {
 namespace {

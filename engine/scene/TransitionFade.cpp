@@ -1,4 +1,4 @@
-#include "engine/director/TransitionFade.h"
+#include "engine/scene/TransitionFade.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/render/PixelLanes.h"
+#include "engine/render/raster/PixelLanes.h"
 
 namespace engine {
 

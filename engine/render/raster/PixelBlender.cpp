@@ -1,9 +1,9 @@
-#include "engine/render/PixelBlender.h"
+#include "engine/render/raster/PixelBlender.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/render/PixelLanes.h"
+#include "engine/render/raster/PixelLanes.h"
 
 namespace engine {
 namespace {

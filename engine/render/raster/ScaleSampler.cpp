@@ -1,13 +1,13 @@
-#include "engine/render/ScaleSampler.h"
+#include "engine/render/raster/ScaleSampler.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "engine/render/FixedPoint.h"
-#include "engine/render/OverSpan.h"
-#include "engine/render/PixelLanes.h"
-#include "engine/render/WideLanes.h"
+#include "engine/render/raster/FixedPoint.h"
+#include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/PixelLanes.h"
+#include "engine/render/raster/WideLanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -1,4 +1,4 @@
-#include "engine/render/QuadMapping.h"
+#include "engine/render/raster/QuadMapping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "engine/render/OverSpan.h"
+#include "engine/render/raster/OverSpan.h"
 
-#include "engine/render/WideLanes.h"
+#include "engine/render/raster/WideLanes.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/render/TriangleRasterizer.h"
+#include "engine/render/raster/TriangleRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/render/AffineSampler.h"
-#include "engine/render/PixelBlender.h"
-#include "engine/render/PixelLanes.h"
+#include "engine/render/raster/AffineSampler.h"
+#include "engine/render/raster/PixelBlender.h"
+#include "engine/render/raster/PixelLanes.h"
 
 namespace engine {
 namespace {

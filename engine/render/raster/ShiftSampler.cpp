@@ -1,13 +1,13 @@
-#include "engine/render/ShiftSampler.h"
+#include "engine/render/raster/ShiftSampler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
-#include "engine/render/OverSpan.h"
-#include "engine/render/PixelLanes.h"
-#include "engine/render/WideLanes.h"
+#include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/PixelLanes.h"
+#include "engine/render/raster/WideLanes.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 
 #include <algorithm>
 
@@ -53,6 +53,48 @@ void RenderTexture::end() {
 void RenderTexture::clear(float r, float g, float b, float a) {
     beginWithClear(r, g, b, a);
     end();
+}
+
+void RenderTexture::visitAlphaOnly(Node* node) {
+    if (!node)
+        return;
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->setColorMask(true);
+    node->visit();
+    renderer->setColorMask(false);
+}
+
+void RenderTexture::drawNow(const std::function<void()>& visits) {
+    drawAndRun(nullptr, visits);
+}
+
+void RenderTexture::drawNow(Node* node) {
+    drawNow([node] {
+        if (node)
+            node->visit();
+    });
+}
+
+void RenderTexture::drawNowWithClear(float r, float g, float b, float a,
+                                     const std::function<void()>& visits) {
+    const Color4F color{r, g, b, a};
+    drawAndRun(&color, visits);
+}
+
+void RenderTexture::clearNow(float r, float g, float b, float a) {
+    clear(r, g, b, a);
+    Director::getInstance()->getRenderer()->render();
+}
+
+void RenderTexture::drawAndRun(const Color4F* clearColor, const std::function<void()>& visits) {
+    if (clearColor)
+        beginWithClear(clearColor->r, clearColor->g, clearColor->b, clearColor->a);
+    else
+        begin();
+    if (visits)
+        visits();
+    end();
+    Director::getInstance()->getRenderer()->render();
 }
 
 bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallback callback) {

@@ -1,4 +1,4 @@
-#include "engine/render/QuadRasterizer.h"
+#include "engine/render/raster/QuadRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,14 +6,14 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/render/AffineSampler.h"
-#include "engine/render/OverSpan.h"
-#include "engine/render/PixelBlender.h"
-#include "engine/render/PixelLanes.h"
-#include "engine/render/PixmanImage.h"
-#include "engine/render/QuadMapping.h"
-#include "engine/render/ScaleSampler.h"
-#include "engine/render/ShiftSampler.h"
+#include "engine/render/raster/AffineSampler.h"
+#include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/PixelBlender.h"
+#include "engine/render/raster/PixelLanes.h"
+#include "engine/render/raster/PixmanImage.h"
+#include "engine/render/raster/QuadMapping.h"
+#include "engine/render/raster/ScaleSampler.h"
+#include "engine/render/raster/ShiftSampler.h"
 
 namespace engine {
 namespace {

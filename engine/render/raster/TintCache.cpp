@@ -1,9 +1,9 @@
-#include "engine/render/TintCache.h"
+#include "engine/render/raster/TintCache.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/render/PixelLanes.h"
+#include "engine/render/raster/PixelLanes.h"
 
 namespace engine {
 

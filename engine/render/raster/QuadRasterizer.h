@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
-#include "engine/render/ScaleSampler.h"
-#include "engine/render/TintCache.h"
+#include "engine/render/raster/ScaleSampler.h"
+#include "engine/render/raster/TintCache.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
-#include "engine/render/QuadMapping.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/raster/QuadMapping.h"
 
 namespace engine {
 

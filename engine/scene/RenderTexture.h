@@ -37,6 +37,23 @@ public:
     void end();
     /// Queued: clears the target to the colour now (in queue order).
     void clear(float r, float g, float b, float a);
+    /// Queued between begin() and end(): `node` drawn with writes restricted
+    /// to the alpha channel (a mask cutting into what the target holds).
+    void visitAlphaOnly(Node* node);
+
+    // Drawing at once, in the middle of a frame: the draws go into the target
+    // and the renderer's queue runs before the call returns, so the texture
+    // holds the result (a paint stroke, a snapshot, a pixel read). What was
+    // queued before the call runs first, in order.
+
+    /// The draws `visits` queues (its nodes' `visit()`) into the target, now.
+    void drawNow(const std::function<void()>& visits);
+    /// `node` into the target, now.
+    void drawNow(Node* node);
+    /// drawNow into the target cleared to the colour first.
+    void drawNowWithClear(float r, float g, float b, float a, const std::function<void()>& visits);
+    /// The target cleared to the colour, now.
+    void clearNow(float r, float g, float b, float a);
 
     using SaveCallback = std::function<void(RenderTexture* texture, const std::string& fullPath)>;
     /// Queues writing the target upright as a PNG (`isRGBA`: with alpha) into
@@ -50,6 +67,10 @@ protected:
     RenderTexture() = default;
 
 private:
+    /// Begins (cleared to `clearColor` unless null), queues `visits`, ends and
+    /// runs the renderer's queue.
+    void drawAndRun(const Color4F* clearColor, const std::function<void()>& visits);
+
     RefPtr<Texture2D> _texture;
     Sprite* _sprite = nullptr;  ///< owned as a child
 };

@@ -1,4 +1,4 @@
-#include "engine/render/AffineSampler.h"
+#include "engine/render/raster/AffineSampler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/render/FixedPoint.h"
-#include "engine/render/PixelLanes.h"
-#include "engine/render/WideLanes.h"
+#include "engine/render/raster/FixedPoint.h"
+#include "engine/render/raster/PixelLanes.h"
+#include "engine/render/raster/WideLanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
