@@ -11,6 +11,7 @@
 #include "core/GameSound.h"
 #include "core/GameState.h"
 #include "core/ObjectMask.h"
+#include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "menus/LevelScreen.h"
 #include "menus/Setting_panel.h"
 
 using namespace engine;
@@ -154,6 +154,8 @@ void popLayer(Node* layer, float wait, float scale, const Vec2& place) {
 }
 
 }  // namespace
+
+REGISTER_SCENE(Color_View, SceneVariants::decoration({1, 2, 3, 5}));
 
 Scene* Color_View::createScene() {
     return createSceneOf<Color_View>("Color_View");
@@ -553,7 +555,7 @@ void Color_View::onKeyReleased(KeyCode code, Event*) {
     // key. A save still being written keeps its gallery request: the player
     // asked for that photo.
     if (code == KeyCode::Back)
-        goBackTo(&LevelScreen::createScene);
+        goBackTo(SceneRegistry::factoryOf("LevelScreen"));
 }
 
 int Color_View::chooserEntryAt(int popup) const {

@@ -79,7 +79,7 @@ void SceneBase::replaceWithFade(float seconds, engine::Scene* next) {
 void SceneBase::goBackTo(SceneFactory target) {
     GameSound::stopAllEffects();
     GameSound::playTap();
-    replaceWithFade(0.4f, target());
+    replaceWithFade(0.4f, target ? target() : nullptr);
 }
 
 void SceneBase::runPressPulse(engine::Node* button, float pressed, float rest) {

@@ -149,6 +149,14 @@ TEST_F(SceneFramework, BackKeySilencesTapsAndFadesViaWhiteToAFreshScene) {
     EXPECT_NE(fresh, probe);
 }
 
+TEST_F(SceneFramework, GoingBackToASceneThatIsNotRegisteredKeepsTheRunningOne) {
+    ProbeScene* probe = run();
+    SceneBase::goBackTo(nullptr);
+    harness.runFor(0.5f);
+    EXPECT_EQ(harness.layer<ProbeScene>(), probe);
+    EXPECT_EQ(sceneName(), "ProbeScene");
+}
+
 class SceneFrameworkLandscape : public SceneFramework {
 protected:
     SceneFrameworkLandscape() : SceneFramework(landscape()) {}
