@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -23,21 +27,48 @@ namespace {
 
 using engine::Director;
 
-/// Fills the screen with one colour and keeps running in the background, so
-/// that only the host can stop its clock.
+/// Fills the portrait design area with one colour, writes down the touches
+/// it hears, and keeps running in the background, so that only the host can
+/// stop its clock.
 class PlainApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
+        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
+            768, 1024, engine::ResolutionPolicy::EXACT_FIT);
         engine::Scene* scene = engine::Scene::create();
-        scene->addChild(engine::LayerColor::create(engine::Color4B{10, 20, 30, 255}));
+        engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B{10, 20, 30, 255});
+        scene->addChild(layer);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+            note("began", touch);
+            return true;
+        };
+        listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) {
+            note("moved", touch);
+        };
+        listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+            note("ended", touch);
+        };
+        listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+            note("cancelled", touch);
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, layer);
         Director::getInstance()->runWithScene(scene);
         return true;
     }
     void applicationDidEnterBackground() override { ++backgrounds; }
     void applicationWillEnterForeground() override { ++foregrounds; }
 
+    void note(const char* what, const engine::Touch* touch) {
+        touches.push_back(std::string(what) + " " + std::to_string(touch->getId()) + " " +
+                          std::to_string(static_cast<int>(touch->getLocation().x)) + "," +
+                          std::to_string(static_cast<int>(touch->getLocation().y)));
+    }
+
     int backgrounds = 0;
     int foregrounds = 0;
+    std::vector<std::string> touches;
 };
 
 class NativeHostTest : public ::testing::Test {
@@ -98,6 +129,21 @@ TEST_F(NativeHostTest, FirstSurfaceLaunchesLaterOnesOnlyResize) {
     ASSERT_TRUE(host.surfaceChanged(1536, 2048));
     EXPECT_EQ(Director::getInstance()->getOpenGLView()->getFrameSize().width, 1536);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+}
+
+TEST_F(NativeHostTest, TouchesArriveByPointerInDesignUnits) {
+    PlainApp app;
+    // Twice the design size: pixels (200, 400) from the top are design (100, 824).
+    ASSERT_TRUE(host.surfaceChanged(1536, 2048));
+    ASSERT_TRUE(step());
+    host.touch(NativeHost::TouchPhase::Down, 3, 200, 400);
+    host.touch(NativeHost::TouchPhase::Down, 5, 1000, 2000);
+    host.touch(NativeHost::TouchPhase::Move, 3, 300, 400);
+    host.touch(NativeHost::TouchPhase::Up, 5, 1000, 2000);
+    host.touch(NativeHost::TouchPhase::Cancel, 3, 300, 400);
+    EXPECT_EQ(app.touches,
+              (std::vector<std::string>{"began 3 100,824", "began 5 500,24", "moved 3 150,824",
+                                        "ended 5 500,24", "cancelled 3 150,824"}));
 }
 
 TEST_F(NativeHostTest, PauseStopsTheClockAndResumeGoesOnFromThere) {
