@@ -18,6 +18,10 @@ public:
     Texture2D* addImage(const std::string& name);
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeAllTextures();
+    /// Forgets the pictures only the cache still holds (low memory); those in
+    /// use stay cached, so a sprite made later shares them instead of loading
+    /// a second copy.
+    void removeUnusedTextures();
 
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;

@@ -14,6 +14,9 @@ public final class HostActivity {
 
     private HostActivity() {}
 
+    /** The requests that arrived so far, oldest first. */
+    static List<String> calls() { return new ArrayList<>(calls); }
+
     public static void showFullAd() { calls.add("showFullAd"); }
 
     public static void ShowShareDailog() { calls.add("ShowShareDailog"); }
@@ -28,7 +31,8 @@ public final class HostActivity {
         throw new IllegalStateException("the host failed on purpose");
     }
 
-    private static native void nativeInit();
+    /** The native entry point; the desktop host starts the game through it too. */
+    static native void nativeInit();
 
     private static native String nativeIssueTestRequests();
 
