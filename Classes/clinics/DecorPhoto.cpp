@@ -1,0 +1,70 @@
+#include "clinics/DecorPhoto.h"
+
+#include <string>
+
+#include "clinics/DecorPopup.h"
+#include "clinics/DecorSnapshot.h"
+#include "clinics/PopupLayer.h"
+#include "core/GameSound.h"
+#include "core/SceneBase.h"
+#include "core/mHelper.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+const Vec2 kCentre(384, 512);
+// The part of the scene cut from the shot, and its size in the frame.
+const Rect kPhotoCut(60, 80, 670, 950);
+constexpr float kPhotoScale = 0.8f;
+
+}  // namespace
+
+void DecorPhoto::build(Node* parent, int z, Node* cover) {
+    Layer = PopupLayer::create(cover, Vec2(0, 0), Vec2(0, 0));
+    parent->addChild(Layer, z);
+    Frame = mHelper::addSprite(Layer, "Camara_Frame.png", kCentre, 5);
+    const Size frame = Frame->getContentSize();
+    Save_Button = Sprite::create("Save_Photos.png");
+    Save_Button->setPosition((frame.width + Save_Button->getContentSize().width) / 2, 145);
+    Layer->addChild(Save_Button, 5);
+    Close_Button = Sprite::create("Pop_close.png");
+    const Size close = Close_Button->getContentSize();
+    Close_Button->setPosition(frame.width + close.width - 30, frame.height + close.height);
+    Layer->addChild(Close_Button, 5);
+}
+
+void DecorPhoto::take(Node* scene, const std::vector<Node*>& hidden) {
+    RenderTexture* shot = DecorSnapshot::take(scene, hidden);
+
+    Layer->removeChildByTag(kPhotoTag);
+    // The shot keeps its first row at the bottom: flipped, the photo stands upright.
+    Sprite* photo = Sprite::createWithTexture(shot->getTexture(), kPhotoCut);
+    photo->setFlippedY(true);
+    photo->setPosition(kCentre);
+    photo->setScale(kPhotoScale);
+    photo->setTag(kPhotoTag);
+    Layer->addChild(photo);
+
+    GameSound::playEffect(kFlashSound);
+    DecorPopup::open(Layer);
+}
+
+void DecorPhoto::save(std::vector<Node*> alsoHidden) {
+    GameSound::playTap();
+    SceneBase::runPressPulse(Save_Button, 0.8f);
+
+    alsoHidden.push_back(Close_Button);
+    alsoHidden.push_back(Save_Button);
+    RenderTexture* picture = DecorSnapshot::take(Layer, alsoHidden);
+
+    engine::log("Path is => %s", FileUtils::instance().getWritablePath().c_str());
+    // The host reads the file, so the gallery is asked only once it is complete.
+    picture->saveToFile(kPhotoFile, true, [](RenderTexture*, const std::string&) {
+        mHelper::saveImageToCameraRoll();
+    });
+}
