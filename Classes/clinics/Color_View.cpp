@@ -61,19 +61,17 @@ struct Accessory {
     const char* worn;
 };
 
-Accessory accessoryOf(Color_View::Variant variant) {
-    switch (variant) {
-        case Color_View::Variant::Foot:
-        case Color_View::Variant::Hand:
-            return {"tattoo.png", "tattoothumb%d.png", "tattoo%d.png"};
-        case Color_View::Variant::Ear:
-            return {"Color_earring.png", "earringthumb%d.png", "earring%d.png"};
-        case Color_View::Variant::Face:
-            return {"magiccamerabutton.png", "Teeth_clipart_thumb_%d.png", "Teeth_clipart_%d.png"};
-        case Color_View::Variant::None:
-            break;
-    }
-    return {"", "", ""};
+// By `Variant`: none, foot, hand, ear, face.
+constexpr std::array<Accessory, 5> kAccessories{{
+    {"", "", ""},
+    {"tattoo.png", "tattoothumb%d.png", "tattoo%d.png"},
+    {"tattoo.png", "tattoothumb%d.png", "tattoo%d.png"},
+    {"Color_earring.png", "earringthumb%d.png", "earring%d.png"},
+    {"magiccamerabutton.png", "Teeth_clipart_thumb_%d.png", "Teeth_clipart_%d.png"},
+}};
+
+const Accessory& accessoryOf(Color_View::Variant variant) {
+    return kAccessories[static_cast<size_t>(variant)];
 }
 
 // Where the earring hangs on each patient's ear.
@@ -99,18 +97,12 @@ Color_View* Color_View::create() {
 }
 
 Color_View::Variant Color_View::variantOf(int currentLavel) {
-    switch (currentLavel) {
-        case 1:
-            return Variant::Foot;
-        case 2:
-            return Variant::Hand;
-        case 3:
-            return Variant::Ear;
-        case 5:
-            return Variant::Face;
-        default:
-            return Variant::None;
-    }
+    // By level 0 to 5; no scene sets 0 or 4.
+    constexpr std::array<Variant, 6> kByLevel{Variant::None, Variant::Foot, Variant::Hand,
+                                              Variant::Ear,  Variant::None, Variant::Face};
+    if (currentLavel < 0 || currentLavel >= static_cast<int>(kByLevel.size()))
+        return Variant::None;
+    return kByLevel[static_cast<size_t>(currentLavel)];
 }
 
 Color_View::~Color_View() = default;
@@ -147,7 +139,7 @@ bool Color_View::init() {
     addCommonNodes();
     Palette.buildColours(this, 5, Dark_Cover);
     Palette.buildStickers(this, 5, Dark_Cover);
-    addItemChooser();
+    Accessory.buildChooser(this, 5, Dark_Cover, accessoryOf(Scene_Variant).thumbnail);
 
     addInputListeners();
     return true;
@@ -215,10 +207,9 @@ void Color_View::addCommonNodes() {
     addChild(Tool_Panel, 0);
     mHelper::addSprite(Tool_Panel, "Com_Panel.png", Vec2(384, 15));
 
-    Camera_Button = mHelper::addSprite(this, "Btn_Camara.png", Vec2(700, 960));
-    Camera_Button->setScale(0.6f);
+    Photo.buildCamera(this, Vec2(700, 960), 0.6f);
 
-    Item_Button = mHelper::addSprite(Tool_Panel, accessoryOf(Scene_Variant).button, Vec2(670, 170));
+    Accessory.buildButton(Tool_Panel, accessoryOf(Scene_Variant).button, Vec2(670, 170));
     Palette.buildButtons(Tool_Panel, 170);
 
     Dark_Cover = mHelper::addSprite(this, "Black_Image.png", kCentre, 4);
@@ -226,42 +217,21 @@ void Color_View::addCommonNodes() {
     Photo.build(this, 5, Dark_Cover);
 }
 
-void Color_View::addItemChooser() {
-    DecorChooser::Layout accessories;
-    accessories.touchArea = "Draw_Pencle%d.png";
-    accessories.picture = accessoryOf(Scene_Variant).thumbnail;
-    accessories.frameShown = false;
-    Item_Chooser.build(this, 5, Dark_Cover, accessories);
-}
-
-const DecorChooser* Color_View::chooser(int popup) const {
-    switch (popup) {
-        case kColorPopup:
-            return &Palette.getColours();
-        case kStickerPopup:
-            return &Palette.getStickers();
-        case kItemPopup:
-            return &Item_Chooser;
-        default:
-            return nullptr;
-    }
-}
-
 // --- touches ----------------------------------------------------------------
 
-bool Color_View::hits(const Node* button) const {
-    const Node* parent = button ? button->getParent() : nullptr;
-    if (!parent || parent->getScaleX() == 0 || parent->getScaleY() == 0)
-        return false;
-    return ToolContact::contains(button,
-                                 parent->convertToNodeSpace(convertToWorldSpace(TouchPoint)));
+Vec2 Color_View::touchIn(const Node* space) const {
+    return space->convertToNodeSpace(convertToWorldSpace(TouchPoint));
+}
+
+bool Color_View::onModeButton() const {
+    return Mode_Button && ToolContact::contains(Mode_Button, touchIn(this));
 }
 
 bool Color_View::onTouchBegan(Touch* touch, Event*) {
     updateTouchPoint(touch);
 
     // Before everything else, and also while a chooser is open.
-    if (Mode_Button && hits(Mode_Button)) {
+    if (onModeButton()) {
         engine::log("mode no11 %d", Side_Mode);
         GameSound::playTap();
         SetMode();
@@ -274,29 +244,20 @@ bool Color_View::onTouchBegan(Touch* touch, Event*) {
     }
 
     // A touch on the mode button stamps nothing.
-    if (isCoverClear() && !(Mode_Button && hits(Mode_Button)))
+    if (isCoverClear() && !onModeButton())
         Palette.stampAt(TouchPoint);
     return true;
 }
 
 void Color_View::touchOpenPopup() {
-    if (hits(Photo.getCloseButton())) {
-        Open_Popup = 0;
-        DecorPopup::closeWithButton(Photo.getLayer(), Photo.getCloseButton());
-        return;
-    }
-    if (hits(Photo.getSaveButton())) {
-        Photo.save({Setting_Layer, Item_Button});
-        return;
-    }
-    for (const DecorChooser* open : {&Palette.getStickers(), &Palette.getColours(),
-                                     static_cast<const DecorChooser*>(&Item_Chooser)}) {
-        if (hits(open->getParts().Close_Button)) {
-            Open_Popup = 0;
-            DecorPopup::closeWithButton(open->getLayer(), open->getParts().Close_Button);
+    const Vec2 world = convertToWorldSpace(TouchPoint);
+    if (!Photo.closeAt(world)) {
+        if (Photo.saveAt(world, {Setting_Layer, Accessory.getButton()}))
             return;
-        }
+        if (!Palette.closeAt(world) && !Accessory.closeAt(world))
+            return;
     }
+    Open_Popup = 0;
 }
 
 bool Color_View::touchScene() {
@@ -309,26 +270,19 @@ bool Color_View::touchScene() {
     // where neither its entries nor its close button answer any more.
     if (!isCoverClear())
         return true;
-    if (hits(Item_Button)) {
-        GameSound::playTap();
+    const Vec2 panelPoint = touchIn(Tool_Panel);
+    if (Accessory.pressAt(panelPoint)) {
         Open_Popup = kItemPopup;
-        runPressPulse(Item_Button, 0.8f);
-        DecorPopup::open(Item_Chooser.getLayer());
         return true;
     }
-    if (hits(Camera_Button)) {
-        GameSound::playTap();
-        runPressPulse(Camera_Button, 0.56f, 0.6f);
-        Take_Photo();
+    if (Photo.pressCameraAt(touchIn(this), this, buttonsOutOfThePhoto()))
         return true;
-    }
 
-    const Vec2 panelPoint = Tool_Panel->convertToNodeSpace(convertToWorldSpace(TouchPoint));
-    const DecorPalette::Press pressed = Palette.press(panelPoint);
-    if (pressed != DecorPalette::Press::None)
-        Open_Popup = kColorPopup + static_cast<int>(pressed) - 1;
+    const int pressed = Palette.press(panelPoint);
+    if (pressed != 0)
+        Open_Popup = pressed;
     // The sticker chooser takes nothing more of this touch.
-    return pressed != DecorPalette::Press::Stickers;
+    return pressed != kStickerPopup;
 }
 
 void Color_View::onTouchMoved(Touch* touch, Event*) {
@@ -347,10 +301,14 @@ void Color_View::onTouchEnded(Touch* touch, Event*) {
     logTouchPoint();
     Ornament.release();
 
-    const DecorChooser* open = chooser(Open_Popup);
-    if (open && isPopupOpen()) {
-        if (const int entry = open->entryAt(convertToWorldSpace(TouchPoint)))
-            choose(Open_Popup, entry);
+    if (!isPopupOpen())
+        return;
+    const Vec2 world = convertToWorldSpace(TouchPoint);
+    if (Palette.chooseAt(Open_Popup, world) || Open_Popup != kItemPopup)
+        return;
+    if (const int entry = Accessory.chooseAt(world)) {
+        Palette.chooseAccessory(entry);
+        wear(entry);
     }
 }
 
@@ -362,32 +320,13 @@ void Color_View::onKeyReleased(KeyCode code, Event*) {
         goBackTo(&LevelScreen::createScene);
 }
 
-void Color_View::choose(int popup, int entry) {
-    switch (popup) {
-        case kColorPopup:
-            Palette.chooseColour(entry);
-            break;
-        case kStickerPopup:
-            Palette.chooseSticker(entry);
-            break;
-        default:
-            chooseAccessory(entry);
-            break;
-    }
-}
-
-void Color_View::chooseAccessory(int entry) {
-    Palette.chooseAccessory(entry);
-    GameSound::playTap();
-    Item_Chooser.moveFrameTo(entry);
-    Item_Chooser.showFrame(true);
+void Color_View::wear(int entry) {
     if (Scene_Variant != Variant::None) {
         Item_Sprite->setTexture(mHelper::numbered(accessoryOf(Scene_Variant).worn, entry));
         Item_Sprite->setVisible(true);
     }
     if (Scene_Variant == Variant::Face)
         Item_Sprite->setPosition(entry >= 4 && entry <= 6 ? kFaceBandPlace : kFaceOrnamentPlace);
-    DecorPopup::closeAfterChoice(Item_Chooser.getLayer(), Item_Chooser.picture(entry), 0.2f);
 }
 
 // --- the two sides ----------------------------------------------------------
@@ -419,7 +358,11 @@ void Color_View::SetMode() {
 // --- the photo --------------------------------------------------------------
 
 void Color_View::Take_Photo() {
+    Photo.take(this, buttonsOutOfThePhoto());
+}
+
+std::vector<Node*> Color_View::buttonsOutOfThePhoto() const {
     const auto& buttons = Palette.getButtons();
-    Photo.take(this,
-               {Setting_Layer, Item_Button, Camera_Button, buttons[0], buttons[1], buttons[2]});
+    return {Setting_Layer, Accessory.getButton(), Photo.getCameraButton(), buttons[0], buttons[1],
+            buttons[2]};
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "clinics/DecorAccessory.h"
 #include "clinics/DecorChooser.h"
 #include "clinics/DecorOrnament.h"
 #include "clinics/DecorPalette.h"
@@ -33,8 +35,8 @@ public:
 
     static constexpr int kEntries = DecorDrawing::kEntries;
     /// `Open_Popup` values.
-    static constexpr int kColorPopup = 3;
-    static constexpr int kStickerPopup = 4;
+    static constexpr int kColorPopup = DecorPalette::kColorPopup;
+    static constexpr int kStickerPopup = DecorPalette::kStickerPopup;
     static constexpr int kItemPopup = 5;
     /// The tag of the photo inside `Photo_Layer`.
     static constexpr int kPhotoTag = DecorPhoto::kPhotoTag;
@@ -77,14 +79,14 @@ public:
     engine::Layer* getToolPanel() const { return Tool_Panel; }
     PopupLayer* getColorPopup() const { return Palette.getColours().getLayer(); }
     PopupLayer* getStickerPopup() const { return Palette.getStickers().getLayer(); }
-    PopupLayer* getItemPopup() const { return Item_Chooser.getLayer(); }
+    PopupLayer* getItemPopup() const { return Accessory.getChooser().getLayer(); }
     PopupLayer* getPhotoLayer() const { return Photo.getLayer(); }
     const Chooser_Parts& getColorParts() const { return Palette.getColours().getParts(); }
     const Chooser_Parts& getStickerParts() const { return Palette.getStickers().getParts(); }
-    const Chooser_Parts& getItemParts() const { return Item_Chooser.getParts(); }
+    const Chooser_Parts& getItemParts() const { return Accessory.getChooser().getParts(); }
     engine::Sprite* getModeButton() const { return Mode_Button; }
-    engine::Sprite* getItemButton() const { return Item_Button; }
-    engine::Sprite* getCameraButton() const { return Camera_Button; }
+    engine::Sprite* getItemButton() const { return Accessory.getButton(); }
+    engine::Sprite* getCameraButton() const { return Photo.getCameraButton(); }
     engine::Sprite* getDrawingButton(int index) const { return Palette.getButton(index); }
     engine::Sprite* getSaveButton() const { return Photo.getSaveButton(); }
     engine::Sprite* getPhotoCloseButton() const { return Photo.getCloseButton(); }
@@ -99,23 +101,21 @@ private:
     void addEar();
     void addFace();
     void addCommonNodes();
-    void addItemChooser();
+    /// What the photo leaves out: the settings panel and the panel buttons.
+    std::vector<engine::Node*> buttonsOutOfThePhoto() const;
 
     // Touch began, when a pop-up is open / when none is.
     void touchOpenPopup();
     bool touchScene();
-    /// The chooser of an `Open_Popup` value; null for any other value.
-    const DecorChooser* chooser(int popup) const;
-    void choose(int popup, int entry);
     /// The chosen accessory shows on the patient.
-    void chooseAccessory(int entry);
+    void wear(int entry);
 
     /// The pop-ups share `Dark_Cover`: any of them tells what stands.
     bool isPopupOpen() const { return Photo.getLayer()->isOpen(); }
     bool isCoverClear() const { return Photo.getLayer()->isCoverClear(); }
-    /// The touch lies in the node's bounding box, tested in its parent's
-    /// space; never in a collapsed (closed) parent.
-    bool hits(const engine::Node* button) const;
+    /// The touch point in `space`'s coordinates.
+    engine::Vec2 touchIn(const engine::Node* space) const;
+    bool onModeButton() const;
 
     Variant Scene_Variant = Variant::None;
     Setting_panel* Setting_Layer = nullptr;
@@ -130,11 +130,9 @@ private:
     engine::Sprite* Dark_Cover = nullptr;
     engine::Layer* Tool_Panel = nullptr;
     DecorPhoto Photo;
-    DecorChooser Item_Chooser;
+    DecorAccessory Accessory;
 
     engine::Sprite* Mode_Button = nullptr;
-    engine::Sprite* Item_Button = nullptr;
-    engine::Sprite* Camera_Button = nullptr;
 
     // Hand and foot only.
     engine::Sprite* Side_One = nullptr;

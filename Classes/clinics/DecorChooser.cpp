@@ -64,6 +64,13 @@ int DecorChooser::entryAt(const Vec2& worldPoint) const {
     return 0;
 }
 
+bool DecorChooser::closeAt(const Vec2& worldPoint) {
+    if (!Layer->hits(Chooser_Parts.Close_Button, worldPoint))
+        return false;
+    DecorPopup::closeWithButton(Layer, Chooser_Parts.Close_Button);
+    return true;
+}
+
 Sprite* DecorChooser::picture(int entry) const {
     return Chooser_Parts.Pictures[static_cast<size_t>(entry - 1)];
 }

@@ -55,6 +55,9 @@ public:
     /// The first entry whose touch area holds `worldPoint`, 1 to 9; 0 when
     /// none does or the chooser is closed.
     int entryAt(const engine::Vec2& worldPoint) const;
+    /// A tap on the close button closes the chooser; false when the button
+    /// does not hold `worldPoint` or the chooser is closed.
+    bool closeAt(const engine::Vec2& worldPoint);
     /// The picture of entry 1 to 9.
     engine::Sprite* picture(int entry) const;
     /// The selection frame moves onto entry 1 to 9, shifted by `shift`; it

@@ -46,19 +46,19 @@ void DecorPalette::buildButtons(Node* panel, float y) {
         Buttons[i] = mHelper::addSprite(panel, kButtons[i], Vec2(kButtonXs[i], y));
 }
 
-DecorPalette::Press DecorPalette::press(const Vec2& panelPoint) {
-    Press pressed = Press::None;
+int DecorPalette::press(const Vec2& panelPoint) {
+    int pressed = 0;
     for (size_t i = 0; i < Buttons.size(); ++i) {
         if (!ToolContact::contains(Buttons[i], panelPoint))
             continue;
         GameSound::playTap();
         SceneBase::runPressPulse(Buttons[i], 0.8f);
-        pressed = static_cast<Press>(i + 1);
+        pressed = kColorPopup + static_cast<int>(i);
         switch (pressed) {
-            case Press::Colours:
+            case kColorPopup:
                 DecorPopup::open(Colours.getLayer());
                 break;
-            case Press::Stickers:
+            case kStickerPopup:
                 DecorPopup::open(Stickers.getLayer());
                 break;
             default:
@@ -67,6 +67,25 @@ DecorPalette::Press DecorPalette::press(const Vec2& panelPoint) {
         }
     }
     return pressed;
+}
+
+bool DecorPalette::closeAt(const Vec2& worldPoint) {
+    return Stickers.closeAt(worldPoint) || Colours.closeAt(worldPoint);
+}
+
+bool DecorPalette::chooseAt(int openPopup, const Vec2& worldPoint) {
+    if (openPopup == kColorPopup) {
+        if (const int entry = Colours.entryAt(worldPoint)) {
+            chooseColour(entry);
+            return true;
+        }
+    } else if (openPopup == kStickerPopup) {
+        if (const int entry = Stickers.entryAt(worldPoint)) {
+            chooseSticker(entry);
+            return true;
+        }
+    }
+    return false;
 }
 
 void DecorPalette::chooseColour(int entry) {

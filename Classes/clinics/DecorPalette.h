@@ -18,8 +18,12 @@ class Sprite;
 /// where its layout puts it and asks whether its cover lets a touch draw.
 class DecorPalette {
 public:
-    /// What a tap on the drawing buttons did.
-    enum class Press { None, Colours, Stickers, Eraser };
+    /// What was opened or chosen last (a scene's `Open_Popup`): the value of
+    /// the colour chooser, and one more for each button to its right (the
+    /// sticker chooser, then the eraser).
+    static constexpr int kColorPopup = 3;
+    static constexpr int kStickerPopup = 4;
+    static constexpr int kEraser = 5;
 
     void buildCanvas(engine::Node* parent, int z);
     void buildColours(engine::Node* parent, int z, engine::Node* cover);
@@ -32,13 +36,16 @@ public:
 
     /// A tap at `panelPoint` (in the buttons' space): every button under it
     /// plays the tap and presses; the colour and sticker buttons open their
-    /// choosers, the eraser starts erasing. Tells the last one hit.
-    Press press(const engine::Vec2& panelPoint);
-
-    /// The choices: each plays the tap, moves its chooser's frame and closes
-    /// the chooser after the choice.
-    void chooseColour(int entry);
-    void chooseSticker(int entry);
+    /// choosers, the eraser starts erasing. The value of the last one hit,
+    /// or 0.
+    int press(const engine::Vec2& panelPoint);
+    /// A tap on the close button of the sticker or the colour chooser (tested
+    /// in that order) closes it; false when neither holds `worldPoint`.
+    bool closeAt(const engine::Vec2& worldPoint);
+    /// The touch ending at `worldPoint` over an entry of the chooser named by
+    /// `openPopup` chooses it: the tap, the chooser's frame moves onto it and
+    /// the chooser closes after the choice. False when it chose nothing.
+    bool chooseAt(int openPopup, const engine::Vec2& worldPoint);
     /// The accessory chosen ends painting and stamping.
     void chooseAccessory(int entry) { Drawing.chooseAccessory(entry); }
 
@@ -58,6 +65,9 @@ public:
     const std::array<engine::Sprite*, 3>& getButtons() const { return Buttons; }
 
 private:
+    void chooseColour(int entry);
+    void chooseSticker(int entry);
+
     DecorCanvas Canvas;
     DecorDrawing Drawing;
     DecorChooser Colours;

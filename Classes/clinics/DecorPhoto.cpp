@@ -1,10 +1,12 @@
 #include "clinics/DecorPhoto.h"
 
 #include <string>
+#include <utility>
 
 #include "clinics/DecorPopup.h"
 #include "clinics/DecorSnapshot.h"
 #include "clinics/PopupLayer.h"
+#include "clinics/ToolContact.h"
 #include "core/GameSound.h"
 #include "core/SceneBase.h"
 #include "core/mHelper.h"
@@ -38,6 +40,20 @@ void DecorPhoto::build(Node* parent, int z, Node* cover) {
     Layer->addChild(Close_Button, 5);
 }
 
+void DecorPhoto::buildCamera(Node* parent, const Vec2& place, float scale) {
+    Camera_Button = mHelper::addSprite(parent, "Btn_Camara.png", place);
+    Camera_Button->setScale(scale);
+}
+
+bool DecorPhoto::pressCameraAt(const Vec2& point, Node* scene, const std::vector<Node*>& hidden) {
+    if (!ToolContact::contains(Camera_Button, point))
+        return false;
+    GameSound::playTap();
+    SceneBase::runPressPulse(Camera_Button, 0.56f, 0.6f);
+    take(scene, hidden);
+    return true;
+}
+
 void DecorPhoto::take(Node* scene, const std::vector<Node*>& hidden) {
     RenderTexture* shot = DecorSnapshot::take(scene, hidden);
 
@@ -52,6 +68,20 @@ void DecorPhoto::take(Node* scene, const std::vector<Node*>& hidden) {
 
     GameSound::playEffect(kFlashSound);
     DecorPopup::open(Layer);
+}
+
+bool DecorPhoto::closeAt(const Vec2& worldPoint) {
+    if (!Layer->hits(Close_Button, worldPoint))
+        return false;
+    DecorPopup::closeWithButton(Layer, Close_Button);
+    return true;
+}
+
+bool DecorPhoto::saveAt(const Vec2& worldPoint, std::vector<Node*> alsoHidden) {
+    if (!Layer->hits(Save_Button, worldPoint))
+        return false;
+    save(std::move(alsoHidden));
+    return true;
 }
 
 void DecorPhoto::save(std::vector<Node*> alsoHidden) {

@@ -5,6 +5,7 @@
 namespace engine {
 class Node;
 class Sprite;
+struct Vec2;
 }  // namespace engine
 
 class PopupLayer;
@@ -23,6 +24,15 @@ public:
     /// Builds the frame's layer, closed at (0, 0), into `parent` at z `z`,
     /// over `cover`.
     void build(engine::Node* parent, int z, engine::Node* cover);
+    /// The camera button at `place` in `parent`, at scale `scale` (0 keeps it
+    /// out of reach).
+    void buildCamera(engine::Node* parent, const engine::Vec2& place, float scale);
+
+    /// A tap on the camera button at `point` (in its parent's space): the
+    /// tap, the button's press (to 0.56 and back to 0.6) and `take`. False
+    /// when it missed.
+    bool pressCameraAt(const engine::Vec2& point, engine::Node* scene,
+                       const std::vector<engine::Node*>& hidden);
 
     /// Draws `scene` without the `hidden` nodes, puts the cut into the frame
     /// in place of an earlier photo, flashes and opens the frame.
@@ -31,15 +41,23 @@ public:
     /// the frame's buttons and the `alsoHidden` nodes (null entries are
     /// skipped) and saved. The frame stays open.
     void save(std::vector<engine::Node*> alsoHidden);
+    /// A tap on the close button closes the frame; false when the button does
+    /// not hold `worldPoint` or the frame is closed.
+    bool closeAt(const engine::Vec2& worldPoint);
+    /// A tap on the save button saves; false when it does not hold
+    /// `worldPoint` or the frame is closed.
+    bool saveAt(const engine::Vec2& worldPoint, std::vector<engine::Node*> alsoHidden);
 
     PopupLayer* getLayer() const { return Layer; }
     engine::Sprite* getFrame() const { return Frame; }
     engine::Sprite* getSaveButton() const { return Save_Button; }
     engine::Sprite* getCloseButton() const { return Close_Button; }
+    engine::Sprite* getCameraButton() const { return Camera_Button; }
 
 private:
     PopupLayer* Layer = nullptr;
     engine::Sprite* Frame = nullptr;
     engine::Sprite* Save_Button = nullptr;
     engine::Sprite* Close_Button = nullptr;
+    engine::Sprite* Camera_Button = nullptr;
 };
