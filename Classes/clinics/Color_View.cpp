@@ -8,13 +8,10 @@
 #include "clinics/ToolContact.h"
 #include "core/GameSound.h"
 #include "core/GameState.h"
-#include "core/ObjectMask.h"
 #include "core/mHelper.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
-// ObjectMask keeps its target in a RefPtr.
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -26,43 +23,16 @@ using namespace engine;
 namespace {
 
 const Vec2 kCentre(384, 512);
-constexpr float kItemScale = 0.8f;
-
-/// The two sides of the hand and of the foot: their pictures (numbered by
-/// patient), the accessory's place on each and the mode button showing the
-/// side it leads to.
-struct Sides {
-    const char* one;
-    const char* two;
-    Vec2 twoPlace;
-    Vec2 itemOnOne;
-    Vec2 itemOnTwo;
-    const char* buttonOnOne;
-    const char* buttonOnTwo;
-};
-const Sides kHandSides{
-    "BackHand%d.png", "Frontcha%d.png", {407, 445},      {270, 500},
-    {400, 500},       "handback.png",   "handfront.png",
-};
-const Sides kFootSides{
-    "char_Foot_Front_%d.png", "char_Foot_Back_%d.png", {407, 575}, {400, 500}, {320, 555},
-    "Draw_footback.png",      "Draw_footfront.png",
-};
-
-const Sides& sidesOf(Color_View::Variant variant) {
-    return variant == Color_View::Variant::Foot ? kFootSides : kHandSides;
-}
-
 /// The accessory of each variant: its chooser button, the chooser's
 /// thumbnails and the picture worn by the patient (numbered 1 to 9).
-struct Accessory {
+struct AccessoryPictures {
     const char* button;
     const char* thumbnail;
     const char* worn;
 };
 
 // By `Variant`: none, foot, hand, ear, face.
-constexpr std::array<Accessory, 5> kAccessories{{
+constexpr std::array<AccessoryPictures, 5> kAccessories{{
     {"", "", ""},
     {"tattoo.png", "tattoothumb%d.png", "tattoo%d.png"},
     {"tattoo.png", "tattoothumb%d.png", "tattoo%d.png"},
@@ -70,7 +40,7 @@ constexpr std::array<Accessory, 5> kAccessories{{
     {"magiccamerabutton.png", "Teeth_clipart_thumb_%d.png", "Teeth_clipart_%d.png"},
 }};
 
-const Accessory& accessoryOf(Color_View::Variant variant) {
+const AccessoryPictures& accessoryOf(Color_View::Variant variant) {
     return kAccessories[static_cast<size_t>(variant)];
 }
 
@@ -112,7 +82,6 @@ bool Color_View::init() {
         return false;
 
     Scene_Variant = variantOf(Current_Lavel);
-    Side_Mode = 1;
     Setting_Layer = Setting_panel::create();
     if (Setting_Layer)
         addChild(Setting_Layer, 20);
@@ -121,7 +90,8 @@ bool Color_View::init() {
     switch (Scene_Variant) {
         case Variant::Foot:
         case Variant::Hand:
-            addHandOrFoot();
+            Char_Skeleton =
+                Sides.build(this, Scene_Variant == Variant::Foot, Selected_Charater, Item_Sprite);
             break;
         case Variant::Ear:
             addEar();
@@ -143,41 +113,6 @@ bool Color_View::init() {
 
     addInputListeners();
     return true;
-}
-
-void Color_View::addHandOrFoot() {
-    const Sides& sides = sidesOf(Scene_Variant);
-    const Vec2 mirrorPlace(708, 841.5f);
-
-    Sprite* background = mHelper::addSprite(this, "footbg.png", kCentre);
-    Mirror = mHelper::addSprite(this, "Foot_Mirror1.png", mirrorPlace);
-    Sprite* mirrorShape = mHelper::addSprite(this, "Foot_Mirror2.png", mirrorPlace);
-    Char_Skeleton = Body_Patient::create(this, Patient_Scene::Color_Foot_Hand, Selected_Charater);
-
-    // A copy of the background with the mirror's shape cut out, laid over the
-    // patient: the patient shows only in the mirror.
-    Mirror_Hole = ObjectMask::createMaskForObject(background, mirrorShape);
-    Mirror_Hole->setPosition(0, 0);
-    addChild(Mirror_Hole, 0);
-    Mirror_Hole->mask();
-    mirrorShape->setVisible(false);
-
-    Mirror_Frame = mHelper::addSprite(this, "Foot_Mirror1.png", mirrorPlace);
-    Mirror_Glass = mHelper::addSprite(this, "Foot_Mirror3.png", mirrorPlace);
-    mHelper::addSprite(this, "foobgblack.png", kCentre);
-    mHelper::addSprite(this, "footpanel.png", Vec2(384, 103));
-
-    Side_One =
-        mHelper::addSprite(this, mHelper::numbered(sides.one, Selected_Charater), Vec2(307, 472));
-    Side_Two =
-        mHelper::addSprite(this, mHelper::numbered(sides.two, Selected_Charater), sides.twoPlace);
-    Side_Two->setVisible(false);
-
-    Item_Sprite = mHelper::addSprite(this, "tattoo1.png", sides.itemOnOne, 1);
-    Item_Sprite->setScale(kItemScale);
-    Item_Sprite->setVisible(false);
-
-    Mode_Button = mHelper::addSprite(this, sides.buttonOnOne, Vec2(670, 430));
 }
 
 void Color_View::addEar() {
@@ -223,16 +158,12 @@ Vec2 Color_View::touchIn(const Node* space) const {
     return space->convertToNodeSpace(convertToWorldSpace(TouchPoint));
 }
 
-bool Color_View::onModeButton() const {
-    return Mode_Button && ToolContact::contains(Mode_Button, touchIn(this));
-}
-
 bool Color_View::onTouchBegan(Touch* touch, Event*) {
     updateTouchPoint(touch);
 
     // Before everything else, and also while a chooser is open.
-    if (onModeButton()) {
-        engine::log("mode no11 %d", Side_Mode);
+    if (Sides.onModeButton(touchIn(this))) {
+        engine::log("mode no11 %d", Sides.getSideMode());
         GameSound::playTap();
         SetMode();
     }
@@ -244,7 +175,7 @@ bool Color_View::onTouchBegan(Touch* touch, Event*) {
     }
 
     // A touch on the mode button stamps nothing.
-    if (isCoverClear() && !onModeButton())
+    if (isCoverClear() && !Sides.onModeButton(touchIn(this)))
         Palette.stampAt(TouchPoint);
     return true;
 }
@@ -334,25 +265,9 @@ void Color_View::wear(int entry) {
 void Color_View::SetMode() {
     if (Scene_Variant != Variant::Hand && Scene_Variant != Variant::Foot)
         return;
-    const Sides& sides = sidesOf(Scene_Variant);
-
     Palette.restart();
-    engine::log("mode no %d", Side_Mode);
-
-    const bool toSideTwo = Side_Mode == 1;
-    Side_Mode = toSideTwo ? 2 : 1;
-    Mode_Button->setTexture(toSideTwo ? sides.buttonOnTwo : sides.buttonOnOne);
-    Item_Sprite->setPosition(toSideTwo ? sides.itemOnTwo : sides.itemOnOne);
-    // The mirror belongs to side one.
-    for (Node* node : {static_cast<Node*>(Mirror), static_cast<Node*>(Mirror_Hole),
-                       static_cast<Node*>(Mirror_Frame), static_cast<Node*>(Mirror_Glass),
-                       static_cast<Node*>(Side_One)}) {
-        node->setVisible(!toSideTwo);
-    }
-    Side_Two->setVisible(toSideTwo);
-
-    Item_Sprite->setVisible(false);
-    Item_Sprite->setScale(kItemScale);
+    engine::log("mode no %d", Sides.getSideMode());
+    Sides.flip(Item_Sprite);
 }
 
 // --- the photo --------------------------------------------------------------

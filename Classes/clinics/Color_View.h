@@ -8,6 +8,7 @@
 #include "clinics/DecorOrnament.h"
 #include "clinics/DecorPalette.h"
 #include "clinics/DecorPhoto.h"
+#include "clinics/MirrorSides.h"
 #include "clinics/PopupLayer.h"
 #include "core/SceneBase.h"
 
@@ -73,7 +74,7 @@ public:
     bool isPaintOn() const { return Palette.getDrawing().isPaintOn(); }
     bool isEraserOn() const { return Palette.getDrawing().isEraserOn(); }
     int getOpenPopup() const { return Open_Popup; }
-    int getSideMode() const { return Side_Mode; }
+    int getSideMode() const { return Sides.getSideMode(); }
     engine::Sprite* getItemSprite() const { return Item_Sprite; }
     engine::Sprite* getDarkCover() const { return Dark_Cover; }
     engine::Layer* getToolPanel() const { return Tool_Panel; }
@@ -84,20 +85,19 @@ public:
     const Chooser_Parts& getColorParts() const { return Palette.getColours().getParts(); }
     const Chooser_Parts& getStickerParts() const { return Palette.getStickers().getParts(); }
     const Chooser_Parts& getItemParts() const { return Accessory.getChooser().getParts(); }
-    engine::Sprite* getModeButton() const { return Mode_Button; }
+    engine::Sprite* getModeButton() const { return Sides.getModeButton(); }
     engine::Sprite* getItemButton() const { return Accessory.getButton(); }
     engine::Sprite* getCameraButton() const { return Photo.getCameraButton(); }
     engine::Sprite* getDrawingButton(int index) const { return Palette.getButton(index); }
     engine::Sprite* getSaveButton() const { return Photo.getSaveButton(); }
     engine::Sprite* getPhotoCloseButton() const { return Photo.getCloseButton(); }
-    engine::Sprite* getSideOne() const { return Side_One; }
-    engine::Sprite* getSideTwo() const { return Side_Two; }
-    ObjectMask* getMirrorHole() const { return Mirror_Hole; }
+    engine::Sprite* getSideOne() const { return Sides.getSideOne(); }
+    engine::Sprite* getSideTwo() const { return Sides.getSideTwo(); }
+    ObjectMask* getMirrorHole() const { return Sides.getMirrorHole(); }
     Setting_panel* getSettingPanel() const { return Setting_Layer; }
 
 private:
     // Building, in the order of init.
-    void addHandOrFoot();
     void addEar();
     void addFace();
     void addCommonNodes();
@@ -115,14 +115,12 @@ private:
     bool isCoverClear() const { return Photo.getLayer()->isCoverClear(); }
     /// The touch point in `space`'s coordinates.
     engine::Vec2 touchIn(const engine::Node* space) const;
-    bool onModeButton() const;
 
     Variant Scene_Variant = Variant::None;
     Setting_panel* Setting_Layer = nullptr;
     engine::SkeletonAnimation* Char_Skeleton = nullptr;
     DecorPalette Palette;
     int Open_Popup = 0;
-    int Side_Mode = 1;
 
     engine::Sprite* Item_Sprite = nullptr;
     /// The face variant's accessory, which can be dragged.
@@ -132,13 +130,6 @@ private:
     DecorPhoto Photo;
     DecorAccessory Accessory;
 
-    engine::Sprite* Mode_Button = nullptr;
-
-    // Hand and foot only.
-    engine::Sprite* Side_One = nullptr;
-    engine::Sprite* Side_Two = nullptr;
-    engine::Sprite* Mirror = nullptr;
-    ObjectMask* Mirror_Hole = nullptr;
-    engine::Sprite* Mirror_Frame = nullptr;
-    engine::Sprite* Mirror_Glass = nullptr;
+    /// Hand and foot only.
+    MirrorSides Sides;
 };
