@@ -46,7 +46,8 @@ void DecorPhoto::buildCamera(Node* parent, const Vec2& place, float scale) {
 }
 
 bool DecorPhoto::pressCameraAt(const Vec2& point, Node* scene, const std::vector<Node*>& hidden) {
-    if (!ToolContact::contains(Camera_Button, point))
+    // A collapsed button still has a box of one point; it is out of reach.
+    if (Camera_Button->getScale() == 0 || !ToolContact::contains(Camera_Button, point))
         return false;
     GameSound::playTap();
     SceneBase::runPressPulse(Camera_Button, 0.56f, 0.6f);

@@ -4,16 +4,16 @@
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
-#include "game/clinics/DecorKitFixture.h"
+#include "game/clinics/CoverSceneFixture.h"
 
 using engine::Color3B;
 using engine::Color4B;
 using engine::Vec2;
-using tendwell::testing::DecorKitTest;
+using tendwell::testing::CoverSceneTest;
 
 namespace {
 
-class DecorCanvasTest : public DecorKitTest {
+class DecorCanvasTest : public CoverSceneTest {
 protected:
     DecorCanvasTest() { canvas.build(scene, 0); }
 

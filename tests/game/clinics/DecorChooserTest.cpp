@@ -6,11 +6,11 @@
 #include <string>
 
 #include "clinics/PopupLayer.h"
-#include "game/clinics/DecorKitFixture.h"
+#include "game/clinics/CoverSceneFixture.h"
 
 using engine::Sprite;
 using engine::Vec2;
-using tendwell::testing::DecorKitTest;
+using tendwell::testing::CoverSceneTest;
 
 namespace {
 
@@ -72,7 +72,8 @@ LayoutCase ownFirstEntryAndRows() {
     return c;
 }
 
-class DecorChooserLayout : public DecorKitTest, public ::testing::WithParamInterface<LayoutCase> {};
+class DecorChooserLayout : public CoverSceneTest,
+                           public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(DecorChooserLayout, PlacesNineEntriesTheCloseButtonAndTheFrame) {
     const LayoutCase& c = GetParam();
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DecorChooserLayout,
                                            ownFirstEntryAndRows()),
                          [](const auto& p) { return std::string(p.param.label); });
 
-class DecorChooserTest : public DecorKitTest {
+class DecorChooserTest : public CoverSceneTest {
 protected:
     DecorChooserTest() {
         DecorChooser::Layout l = layout("Draw_Pencle%d.png", "tattoothumb%d.png");

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/core/GameFixture.h"
+#include "game/clinics/CoverSceneFixture.h"
 
 using engine::Sprite;
 using engine::Vec2;
-using tendwell::testing::GameTest;
+using tendwell::testing::CoverSceneTest;
 
 namespace {
 
@@ -16,21 +15,15 @@ const Vec2 kOpenPlace(0, 0);
 const Vec2 kClosedPlace(0, 1024);
 const Vec2 kButtonPlace(384, 512);
 
-/// A scene with a cover and one closed pop-up holding a button at its centre.
-class PopupLayerTest : public GameTest {
+/// One closed pop-up over the cover, holding a button at its centre.
+class PopupLayerTest : public CoverSceneTest {
 protected:
     PopupLayerTest() {
-        engine::Scene* scene = engine::Scene::create();
-        cover = Sprite::create("Black_Image.png");
-        cover->setPosition(384, 512);
-        cover->setOpacity(0);
-        scene->addChild(cover, 4);
         popup = PopupLayer::create(cover, kOpenPlace, kClosedPlace);
         scene->addChild(popup, 5);
         button = Sprite::create("Pop_close.png");
         button->setPosition(kButtonPlace);
         popup->addChild(button);
-        harness.runScene(scene);
     }
 
     /// The choosers' motion: a short wait, then scale, move and fade together.
@@ -41,7 +34,6 @@ protected:
         return motion;
     }
 
-    Sprite* cover = nullptr;
     PopupLayer* popup = nullptr;
     Sprite* button = nullptr;
 };

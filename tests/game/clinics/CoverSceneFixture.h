@@ -6,11 +6,11 @@
 
 namespace tendwell::testing {
 
-/// A bare scene with the decoration scenes' dark cover, for building one
-/// part of the decoration kit into it.
-class DecorKitTest : public GameTest {
+/// A bare running scene with a dark cover for pop-ups (clear, z 4), for
+/// building a pop-up or a part of the decoration kit into it.
+class CoverSceneTest : public GameTest {
 protected:
-    DecorKitTest() {
+    CoverSceneTest() {
         scene = engine::Scene::create();
         cover = engine::Sprite::create("Black_Image.png");
         cover->setPosition(384, 512);
