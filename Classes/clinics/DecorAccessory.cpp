@@ -13,11 +13,12 @@ void DecorAccessory::buildButton(Node* panel, const std::string& picture, const 
     Button = mHelper::addSprite(panel, picture, place);
 }
 
-void DecorAccessory::buildChooser(Node* parent, int z, Node* cover, const char* thumbnails) {
+void DecorAccessory::buildChooser(Node* parent, int z, Node* cover, const char* thumbnails,
+                                  bool frameAtStart) {
     DecorChooser::Layout accessories;
     accessories.touchArea = "Draw_Pencle%d.png";
     accessories.picture = thumbnails;
-    accessories.frameShown = false;
+    accessories.frameShown = frameAtStart;
     Chooser.build(parent, z, cover, accessories);
 }
 

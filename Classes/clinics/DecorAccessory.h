@@ -11,13 +11,16 @@ struct Vec2;
 }  // namespace engine
 
 /// The accessory pop-up of a decoration scene: the panel button that opens
-/// it and a chooser of nine accessories whose frame shows once one is
-/// chosen. How a chosen accessory is worn is the scene's own rule.
+/// it and a chooser of nine accessories whose frame stands on the one chosen
+/// last. How a chosen accessory is worn is the scene's own rule.
 class DecorAccessory {
 public:
     void buildButton(engine::Node* panel, const std::string& picture, const engine::Vec2& place);
-    /// The chooser with `thumbnails` (a printf format with the entry number).
-    void buildChooser(engine::Node* parent, int z, engine::Node* cover, const char* thumbnails);
+    /// The chooser with `thumbnails` (a printf format with the entry number);
+    /// its frame stands on entry 1 from the start, or shows only once one is
+    /// chosen.
+    void buildChooser(engine::Node* parent, int z, engine::Node* cover, const char* thumbnails,
+                      bool frameAtStart = false);
 
     /// A tap on the button at `panelPoint` (in the panel's space): the tap,
     /// the button's press and the chooser opens. False when it missed.

@@ -59,4 +59,12 @@ TEST_F(DecorAccessoryTest, AChoiceShowsTheFrameOnItAndClosesTheChooser) {
     EXPECT_TRUE(accessory.getChooser().getLayer()->isCoverClear());
 }
 
+TEST_F(DecorAccessoryTest, ItsChooserCanShowItsFrameOnEntryOneFromTheStart) {
+    DecorAccessory shown;
+    shown.buildChooser(scene, 5, cover, "tattoothumb%d.png", true);
+    const DecorChooser::Parts& parts = shown.getChooser().getParts();
+    EXPECT_TRUE(parts.Selection_Frame->isVisible());
+    EXPECT_EQ(parts.Selection_Frame->getPosition(), parts.Pictures[0]->getPosition());
+}
+
 }  // namespace
