@@ -24,10 +24,8 @@ void DecorChooser::build(Node* parent, int z, Node* cover, const Layout& layout)
     Parts& parts = Chooser_Parts;
     parts.Board = mHelper::addSprite(Layer, "Popup.png", kCentre);
     parts.Close_Button = Sprite::create("Pop_close.png");
-    const Size board = parts.Board->getContentSize();
-    const Size close = parts.Close_Button->getContentSize();
-    parts.Close_Button->setPosition(board.width + close.width - layout.closeInset,
-                                    board.height + close.height);
+    parts.Close_Button->setPosition(
+        DecorPopup::closeButtonPlace(parts.Board, parts.Close_Button, layout.closeInset));
     Layer->addChild(parts.Close_Button, 5);
     parts.Selection_Frame = mHelper::addSprite(Layer, kFrame, layout.firstEntry);
 

@@ -30,13 +30,12 @@ void DecorPhoto::build(Node* parent, int z, Node* cover) {
     Layer = PopupLayer::create(cover, Vec2(0, 0), Vec2(0, 0));
     parent->addChild(Layer, z);
     Frame = mHelper::addSprite(Layer, "Camara_Frame.png", kCentre, 5);
-    const Size frame = Frame->getContentSize();
     Save_Button = Sprite::create("Save_Photos.png");
-    Save_Button->setPosition((frame.width + Save_Button->getContentSize().width) / 2, 145);
+    Save_Button->setPosition(
+        (Frame->getContentSize().width + Save_Button->getContentSize().width) / 2, 145);
     Layer->addChild(Save_Button, 5);
     Close_Button = Sprite::create("Pop_close.png");
-    const Size close = Close_Button->getContentSize();
-    Close_Button->setPosition(frame.width + close.width - 30, frame.height + close.height);
+    Close_Button->setPosition(DecorPopup::closeButtonPlace(Frame, Close_Button));
     Layer->addChild(Close_Button, 5);
 }
 

@@ -19,6 +19,12 @@ PopupLayer::Motion afterAWait(float wait) {
 
 }  // namespace
 
+Vec2 DecorPopup::closeButtonPlace(const Sprite* board, const Sprite* button, float inset) {
+    const Size b = board->getContentSize();
+    const Size c = button->getContentSize();
+    return Vec2(b.width + c.width - inset, b.height + c.height);
+}
+
 void DecorPopup::open(PopupLayer* popup) {
     popup->open(afterAWait(0.15f));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Types.h"
+
 class PopupLayer;
 
 namespace engine {
@@ -14,6 +16,11 @@ public:
 
     /// The pop-ups rest here while closed, below the screen's top edge.
     static constexpr float kParkedY = 1024;
+
+    /// The close button of a board or frame: beside its top-right corner,
+    /// `inset` to the left.
+    static engine::Vec2 closeButtonPlace(const engine::Sprite* board, const engine::Sprite* button,
+                                         float inset = 30);
 
     /// After 0.15 s the cover darkens and the pop-up grows to its open place,
     /// both in 0.2 s.
