@@ -192,7 +192,7 @@ void Color_View::touchOpenPopup() {
 }
 
 bool Color_View::touchScene() {
-    if (Scene_Variant == Variant::Face && !isPaintOn() && Ornament.grab(TouchPoint)) {
+    if (Scene_Variant == Variant::Face && !isPaintOn() && Ornament.grab(touchIn(this))) {
         GameSound::playTap();
         return true;
     }
