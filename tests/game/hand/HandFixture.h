@@ -15,27 +15,25 @@ namespace tendwell::testing {
 
 using engine::Vec2;
 
-/// Where each tool works, kept at a fixed offset from the finger (index =
-/// tool number; the cotton, 10, works with its whole picture).
-inline constexpr std::array<Vec2, 17> kBackTips{{{0, 0},
-                                                 {0, 250},
-                                                 {60, 70},
-                                                 {165, 300},
-                                                 {0, 100},
-                                                 {120, 190},
-                                                 {25, 115},
-                                                 {120, 140},
-                                                 {180, 165},
-                                                 {95, 180},
-                                                 {0, 0},
-                                                 {200, 150},
-                                                 {190, 210},
-                                                 {120, 190},
-                                                 {110, -70},
-                                                 {190, -40},
-                                                 {0, 0}}};
-inline constexpr std::array<Vec2, 6> kPalmTips{
-    {{0, 0}, {0, 50}, {0, 0}, {80, -200}, {0, 300}, {0, 200}}};
+/// Where each tool works, kept at a fixed offset from the finger, from the
+/// clinic's own tool table (index = tool number; the cotton, 10, works with
+/// its whole picture).
+inline std::array<Vec2, 17> backTips() {
+    std::array<Vec2, 17> tips{};
+    for (int tool = 1; tool <= Hand_Viwe::kIceTool; ++tool)
+        tips[static_cast<size_t>(tool)] =
+            Hand_Viwe::toolTable()[Hand_Viwe::backTool(tool)].tipOffset;
+    return tips;
+}
+inline std::array<Vec2, 6> palmTips() {
+    std::array<Vec2, 6> tips{};
+    for (int tool = 1; tool <= Hand_Viwe::kPalmTools; ++tool)
+        tips[static_cast<size_t>(tool)] =
+            Hand_Viwe::toolTable()[Hand_Viwe::palmTool(tool)].tipOffset;
+    return tips;
+}
+inline const std::array<Vec2, 17> kBackTips = backTips();
+inline const std::array<Vec2, 6> kPalmTips = palmTips();
 
 inline constexpr Vec2 kNextSpot{725, 979.73f};
 inline constexpr Vec2 kMagnifierSpot{384, 512};
@@ -108,11 +106,10 @@ protected:
     }
 
     // --- whole tools and steps ----------------------------------------------
-    template <size_t N>
-    static std::array<Vec2, N> placesOf(const std::array<engine::Sprite*, N>& nodes) {
-        std::array<Vec2, N> places{};
-        for (size_t i = 0; i < N; ++i)
-            places[i] = nodes[i]->getPosition();
+    static std::vector<Vec2> placesOf(const std::vector<engine::Sprite*>& nodes) {
+        std::vector<Vec2> places;
+        for (const engine::Sprite* node : nodes)
+            places.push_back(node->getPosition());
         return places;
     }
 
