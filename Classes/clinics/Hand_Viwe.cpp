@@ -4,6 +4,7 @@
 
 #include "clinics/BusyGuard.h"
 #include "clinics/Color_View.h"
+#include "clinics/PopupLayer.h"
 #include "clinics/ToolContact.h"
 #include "core/GameSound.h"
 #include "core/GameState.h"
@@ -72,7 +73,14 @@ constexpr std::array<float, 3> kPlacedBandageTurns{30, -60, 60};
 const std::vector<Vec2> kGermPlaces{{208.29f, 609.5f}, {571.19f, 584.55f}, {307.63f, 413.33f}};
 const Vec2 kZoomPlace(384, 592);
 
-// The band-aid chooser's 3 x 3 grid, row by row from the top left.
+/// The magnifier pop-up scales in place, with its cover, in `seconds`.
+PopupLayer::Motion magnifierMotion(float seconds) {
+    return {.seconds = seconds, .coverSeconds = seconds, .travel = PopupLayer::Travel::Stay};
+}
+
+// The band-aid chooser waits far above the screen; its 3 x 3 grid, row by
+// row from the top left.
+const Vec2 kChooserAway(0, 5000);
 constexpr std::array<float, 3> kDesignColumns{205.5f, 385.5f, 565.5f};
 constexpr std::array<float, 3> kDesignRows{695, 515, 335};
 
@@ -638,8 +646,7 @@ void Hand_Viwe::addGlassPopup() {
     Dark_Cover = mHelper::addSprite(this, "bg_black.png", Vec2(384, 512), 5);
     Dark_Cover->setOpacity(0);
 
-    Glass_Popup = Layer::create();
-    Glass_Popup->setScale(0);
+    Glass_Popup = PopupLayer::create(Dark_Cover, Vec2(), Vec2());
     addChild(Glass_Popup, 15);
 
     mHelper::addSprite(Glass_Popup, "Com_Panel.png", Vec2(384, 10));
@@ -681,9 +688,7 @@ void Hand_Viwe::addGlassPopup() {
 }
 
 void Hand_Viwe::addBandageChooser() {
-    Bandage_Chooser = Layer::create();
-    Bandage_Chooser->setPosition(0, 5000);
-    Bandage_Chooser->setScale(0);
+    Bandage_Chooser = PopupLayer::create(Dark_Cover, Vec2(), kChooserAway);
     addChild(Bandage_Chooser, 10);
 
     mHelper::addSprite(Bandage_Chooser, "Clean_Use_f_2.png", Vec2(384, 542));
@@ -763,7 +768,7 @@ bool Hand_Viwe::touchCovered() {
 
 void Hand_Viwe::touchPopupControls() {
     Vec2 point;
-    if (!pointIn(Glass_Popup, point))
+    if (!Glass_Popup->pointIn(convertToWorldSpace(TouchPoint), point))
         return;
     for (int tool : {Popup_Gel, Popup_Ice}) {
         Sprite* thumb = panelTool(tool);
@@ -1052,10 +1057,9 @@ void Hand_Viwe::giveDrops() {
 void Hand_Viwe::openMagnifier() {
     targetsOf(Magnifier).hideRings();
     Tool_In_Hand = kNoTool;
-    Dark_Cover->runAction(FadeTo::create(0.1f, 255));
+    Glass_Popup->open(magnifierMotion(0.1f));
     lockInput(0.12f);
     Hint_Bubble->setScaleY(0);
-    Glass_Popup->runAction(ScaleTo::create(0.1f, 1));
     panelTool(Magnifier)->setScale(1);
     dragTool(Magnifier)->setPosition(-600, -500);
     dragTool(Magnifier)->setVisible(false);
@@ -1065,8 +1069,7 @@ void Hand_Viwe::openMagnifier() {
 }
 
 void Hand_Viwe::closeMagnifier(float seconds) {
-    Dark_Cover->runAction(FadeTo::create(seconds, 0));
-    Glass_Popup->runAction(ScaleTo::create(seconds, 0));
+    Glass_Popup->close(magnifierMotion(seconds));
     Setting_Layer->setVisible(true);
 }
 
@@ -1103,16 +1106,15 @@ void Hand_Viwe::finishMagnifierIfBothDone() {
 void Hand_Viwe::openBandageChooser(int slot) {
     Bandage_Slot = slot;
     group("placed bandages").markTreated(static_cast<size_t>(slot - 1));
-    Bandage_Chooser->setPosition(0, 0);
-    Bandage_Chooser->runAction(ScaleTo::create(0.2f, 1));
-    Dark_Cover->runAction(FadeTo::create(0.1f, 255));
+    Bandage_Chooser->open(
+        {.seconds = 0.2f, .coverSeconds = 0.1f, .travel = PopupLayer::Travel::Jump});
     dragTool(Band_Aids)->setPosition(-500, -700);
     Tool_In_Hand = kNoTool;
 }
 
 void Hand_Viwe::chooseBandage() {
     Vec2 point;
-    if (!pointIn(Bandage_Chooser, point))
+    if (!Bandage_Chooser->pointIn(convertToWorldSpace(TouchPoint), point))
         return;
     TargetGroup& placedBandages = targetsOfTool(Band_Aids);
     const size_t slot = static_cast<size_t>(Bandage_Slot - 1);
@@ -1129,9 +1131,8 @@ void Hand_Viwe::chooseBandage() {
         panelTool(Band_Aids)->setScale(1);
         placed->setTexture(mHelper::numbered("t17use%d.png", static_cast<int>(i) + 1));
         placed->setVisible(true);
-        Bandage_Chooser->runAction(
-            Sequence::create(ScaleTo::create(0.3f, 0), Place::create(Vec2(0, 5000))));
-        Dark_Cover->runAction(FadeTo::create(0.2f, 0));
+        Bandage_Chooser->close(
+            {.seconds = 0.3f, .coverSeconds = 0.2f, .travel = PopupLayer::Travel::Jump});
         ToolFinisher::sparkleAndBurst(this, kDirtBurst,
                                       group("bandage wounds").at(slot)->getPosition());
         if (!placedBandages.countOne())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clinics/ClinicScene.h"
+#include "clinics/PopupLayer.h"
 
 namespace engine {
 class Layer;
@@ -224,7 +225,7 @@ private:
 
     // The magnifier pop-up.
     engine::Sprite* Dark_Cover = nullptr;
-    engine::Layer* Glass_Popup = nullptr;
+    PopupLayer* Glass_Popup = nullptr;
     engine::Sprite* Gel_Thumb = nullptr;
     engine::Sprite* Gel_Thumb_Brush = nullptr;
     engine::Sprite* Ice_Thumb = nullptr;
@@ -235,7 +236,7 @@ private:
     engine::Sprite* Ice_Cube = nullptr;
 
     // The band-aid chooser.
-    engine::Layer* Bandage_Chooser = nullptr;
+    PopupLayer* Bandage_Chooser = nullptr;
     engine::Sprite* Chooser_Frame = nullptr;
     std::array<engine::Sprite*, 9> Bandage_Designs{};
 
