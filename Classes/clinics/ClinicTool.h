@@ -117,6 +117,24 @@ struct Tool_Work {
     /// A target that runs an action is passed over.
     bool skipBusy = false;
     Tool_Reaction reaction{};
+
+    // --- compact rows: a kind of work, then changed copies ---------------------
+    static Tool_Work wear(const Rub_Rule& rub);
+    static Tool_Work remove(const char* sound);
+    static Tool_Work fillUp(const Fill_Rule& fill, const std::string& meetsGroup);
+    static Tool_Work custom();
+    Tool_Work near(float distance) const;
+    Tool_Work meetsAndNear(float distance) const;
+    Tool_Work meeting(const std::string& group) const;
+    Tool_Work sounding(const char* file, Work_Sound rule) const;
+    Tool_Work stoppingSoundOnClear() const;
+    Tool_Work bursting(const char* file) const;
+    Tool_Work leaving(std::function<void(engine::Sprite*)> what) const;
+    Tool_Work lockedFor(Tool_Lock by, float seconds) const;
+    Tool_Work playing(std::vector<std::string> pictures, float perFrame) const;
+    Tool_Work oneTargetPerMove() const;
+    Tool_Work passingBusyTargets() const;
+    Tool_Work reacting(Mood_Rule rule, const char* animation) const;
 };
 
 /// What happens when the tool has treated all its targets (ToolFinisher).
@@ -168,4 +186,17 @@ struct Clinic_Tool {
     engine::Vec2 releasePlace{};
     /// False: the drag image stays shown when the finger lifts.
     bool hidesOnRelease = true;
+
+    // --- compact rows: the essentials, then changed copies ---------------------
+    static Clinic_Tool make(const std::string& name, const engine::Vec2& tipOffset,
+                            const std::string& target, Tool_Work work, Tool_Finish finish);
+    Clinic_Tool drawn(const engine::Vec2& anchorPoint, float turn = 0, int z = 10) const;
+    Clinic_Tool following(const engine::Vec2& offset) const;
+    /// The drag image itself works, with its own box.
+    Clinic_Tool workingWithDragImage() const;
+    Clinic_Tool loopingFromPick(const char* sound) const;
+    Clinic_Tool withHandHint() const;
+    Clinic_Tool withHint(const std::string& picture, Hint_Style style) const;
+    Clinic_Tool locked() const;
+    Clinic_Tool parkedOnRelease(const engine::Vec2& place, bool hide = true) const;
 };

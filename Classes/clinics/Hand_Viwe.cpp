@@ -122,273 +122,171 @@ Tool_Finish unlocking(Tool_Finish finish, const char* tool) {
     finish.unlocks = {tool};
     return finish;
 }
-/// The finish of a palm tool: it sparkled per target, or not at all.
+/// The finish of a tool that sparkled for each target, or not at all.
 const Tool_Finish kQuietFinish{.sparkle = false};
 
+// What a treated target does.
+void shrinkAway(Sprite* target, float seconds) {
+    target->runAction(ScaleTo::create(seconds, 0));
+}
+void cutAway(Sprite* mark) {
+    mark->runAction(Sequence::create(JumpBy::create(0.2f, Vec2(0, -80), 30, 1),
+                                     MoveTo::create(0.3f, Vec2(mark->getPositionX(), -80)),
+                                     Hide::create()));
+}
+void peelAway(Sprite* mark) {
+    mark->setLocalZOrder(20);
+    auto vanish = CallFunc::create([mark] {
+        mark->setScale(0);
+        mark->setOpacity(0);
+    });
+    mark->runAction(Spawn::create(
+        Sequence::create(DelayTime::create(0.3f),
+                         MoveTo::create(0.8f, Vec2(mark->getPositionX(), -50)), vanish),
+        Sequence::create(DelayTime::create(0.3f), RotateBy::create(0.6f, 360))));
+}
+void dropAway(Sprite* nail) {
+    nail->runAction(
+        Sequence::create(MoveTo::create(0.3f, Vec2(nail->getPositionX(), 0)), Hide::create()));
+}
+
 std::vector<Clinic_Tool> makeToolTable() {
-    using R = Tool_Reach;
+    using W = Tool_Work;
+    using S = Work_Sound;
+    const char* kIceSound = "ice_move.mp3";
+    const char* kMaskSound = "applying_mask.mp3";
     std::vector<Clinic_Tool> tools{
-        {.name = "laser",
-         .anchor = {0.5f, 0.1f},
-         .tipOffset = {0, 250},
-         .pickSound = "Welding.mp3",
-         .handHint = true,
-         .target = "big dirt",
-         .work = {.kind = Work_Kind::Wear,
-                  .rub = {1, 51},
-                  .stopSoundOnClear = true,
-                  .reaction = {Mood_Rule::Hold, kSad}},
-         .finish = burstAt(kDirtBurst, kBigDirtPlace)},
-        {.name = "scissors",
-         .tipOffset = {60, 70},
-         .target = "scissor marks",
-         .work = {.kind = Work_Kind::Remove,
-                  .reachBy = R::Near,
-                  .reach = 20,
-                  .sound = "Kelmo_scissorcut.mp3",
-                  .leave =
-                      [](Sprite* mark) {
-                          mark->runAction(Sequence::create(
-                              JumpBy::create(0.2f, Vec2(0, -80), 30, 1),
-                              MoveTo::create(0.3f, Vec2(mark->getPositionX(), -80)),
-                              Hide::create()));
-                      },
-                  // The cut pauses the scissors: nothing more until the lock ends.
-                  .lock = Tool_Lock::Input,
-                  .lockSeconds = 0.4f,
-                  .frames = {{"scissorclose.png", "Clean_Use_2.png"}, 0.2f},
-                  .onePerEvent = true},
-         .finish = burstAt(kDirtBurst, kBigDirtPlace)},
-        {.name = "steamer",
-         .anchor = {0.35f, 0.2f},
-         .tipOffset = {165, 300},
-         .target = "steam spots",
-         .work = {.kind = Work_Kind::Wear,
-                  .rub = {1, 41},
-                  .stopSoundOnClear = true,
-                  .burst = kSpotBurst},
-         .finish = {.sparkle = false}},
-        {.name = "skin lifter",
-         .anchor = {0.5f, 0},
-         .dragZ = 7,
-         .tipOffset = {0, 100},
-         .target = "skin marks",
-         .work = {.kind = Work_Kind::Wear,
-                  .reachBy = R::Near,
-                  .reach = 40,
-                  .rub = {2, 200},
-                  .burst = kSpotBurst,
-                  .leave =
-                      [](Sprite* mark) {
-                          mark->setLocalZOrder(20);
-                          auto vanish = CallFunc::create([mark] {
-                              mark->setScale(0);
-                              mark->setOpacity(0);
-                          });
-                          mark->runAction(Spawn::create(
-                              Sequence::create(
-                                  DelayTime::create(0.3f),
-                                  MoveTo::create(0.8f, Vec2(mark->getPositionX(), -50)), vanish),
-                              Sequence::create(DelayTime::create(0.3f),
-                                               RotateBy::create(0.6f, 360))));
-                      },
-                  .reaction = {Mood_Rule::Unless_Reacting, kPain}},
-         .finish = {.sparkle = false}},
-        {.name = "pink brush",
-         .anchor = {0.2f, 0.1f},
-         .tipOffset = {120, 190},
-         .handHint = true,
-         .target = "pink mask",
-         .work = {.kind = Work_Kind::Fill,
-                  .meetsGroup = "back hand",
-                  .fill = {1, 249},
-                  .sound = "applying_mask.mp3",
-                  .soundRule = Work_Sound::While_Working},
-         .finish = spotBurst()},
-        {.name = "magnifier",
-         .anchor = {0.2f, 0.1f},
-         .tipOffset = {25, 115},
-         .target = "magnifier",
-         .work = {.kind = Work_Kind::Custom},
-         .finish = {.sparkle = false}},
-        {.name = "pimple squeezer",
-         .anchor = {0.2f, 0.2f},
-         .tipOffset = {120, 140},
-         .target = "pimples",
-         .work = {.kind = Work_Kind::Remove,
-                  .sound = "Pimple_Rem.mp3",
-                  .leave = [](Sprite* pimple) { pimple->runAction(ScaleTo::create(0.25f, 0)); }},
-         .finish = spotBurst()},
-        {.name = "gel tube",
-         .tipOffset = {180, 165},
-         .pickSound = "Kelmo_hair straightener.mp3",
-         .target = "gel marks",
-         .work = {.kind = Work_Kind::Remove,
-                  .reachBy = R::Meets_And_Near,
-                  .reach = 20,
-                  .meetsGroup = "gel blobs",
-                  .sound = "sc3_kremica.mp3",
-                  .leave =
-                      [](Sprite* mark) {
-                          mark->runAction(
-                              Sequence::create(DelayTime::create(0.6f), ScaleTo::create(0.3f, 0)));
-                      }},
-         .finish = spotBurst(0.35f),
-         .parksOnRelease = true,
-         .releasePlace = {-900, 900}},
-        {.name = "needle puller",
-         .anchor = {0.2f, 0.1f},
-         .tipOffset = {95, 180},
-         .target = "needle marks",
-         .work = {.kind = Work_Kind::Remove,
-                  .sound = "Pimple_Rem.mp3",
-                  .leave = [](Sprite* needle) { needle->setVisible(false); },
-                  .reaction = {Mood_Rule::Cooldown, kPain}},
-         .finish = unlocking(spotBurst(), "cotton"),
-         .parksOnRelease = true,
-         .releasePlace = {-900, 900}},
-        // The cotton works with the drag image's own box.
-        {.name = "cotton",
-         .usesTip = false,
-         .target = "cotton marks",
-         .work = {.kind = Work_Kind::Wear,
-                  .rub = {1, 30},
-                  .sound = "Cotton_rub.mp3",
-                  .soundRule = Work_Sound::While_Working,
-                  .burst = kSpotBurst},
-         .finish = {.sparkle = false, .delay = 0.01f},
-         .startsLocked = true},
-        {.name = "cream tube",
-         .anchor = {0.2f, 0.1f},
-         .tipOffset = {200, 150},
-         .target = "cream marks",
-         .work = {.kind = Work_Kind::Remove,
-                  .reachBy = R::Meets_And_Near,
-                  .reach = 10,
-                  .sound = "sc3_kremica.mp3",
-                  .leave = [](Sprite* mark) { mark->setTexture("tool2injuryback.png"); },
-                  .reaction = {Mood_Rule::Cooldown_Clear, kPain}},
-         .finish = unlocking(spotBurst(), "tweezers")},
-        {.name = "tweezers",
-         .anchor = {0.3f, 0.2f},
-         .rotation = 45,
-         .tipOffset = {190, 210},
-         .target = "bugs",
-         .work = {.kind = Work_Kind::Custom},
-         .finish = unlocking(spotBurst(), "yellow brush"),
-         .startsLocked = true},
-        {.name = "yellow brush",
-         .anchor = {0.2f, 0.1f},
-         .tipOffset = {120, 190},
-         .handHint = true,
-         .target = "yellow mask",
-         .work = {.kind = Work_Kind::Fill,
-                  .meetsGroup = "back hand",
-                  .fill = {1, 249},
-                  .sound = "applying_mask.mp3",
-                  .soundRule = Work_Sound::While_Working},
-         .finish = spotBurst(),
-         .startsLocked = true},
-        {.name = "nail clipper",
-         .anchor = {0.35f, 0.7f},
-         .tipOffset = {110, -70},
-         .target = "nails",
-         .work = {.kind = Work_Kind::Remove,
-                  .reachBy = R::Meets_And_Near,
-                  .reach = 20,
-                  .sound = "plucker.mp3",
-                  .leave =
-                      [](Sprite* nail) {
-                          nail->runAction(Sequence::create(
-                              MoveTo::create(0.3f, Vec2(nail->getPositionX(), 0)), Hide::create()));
-                      },
-                  .lock = Tool_Lock::Tip,
-                  .lockSeconds = 0.3f,
-                  .frames = {{"Clean_Use_14_1.png", "Clean_Use_14.png"}, 0.15f},
-                  .onePerEvent = true},
-         .finish = spotBurst(0.3f)},
+        Clinic_Tool::make("laser", {0, 250}, "big dirt",
+                          W::wear({1, 51}).stoppingSoundOnClear().reacting(Mood_Rule::Hold, kSad),
+                          burstAt(kDirtBurst, kBigDirtPlace))
+            .drawn({0.5f, 0.1f})
+            .loopingFromPick("Welding.mp3")
+            .withHandHint(),
+        // The cut pauses the scissors: nothing more until the lock ends.
+        Clinic_Tool::make("scissors", {60, 70}, "scissor marks",
+                          W::remove("Kelmo_scissorcut.mp3")
+                              .near(20)
+                              .leaving(cutAway)
+                              .lockedFor(Tool_Lock::Input, 0.4f)
+                              .playing({"scissorclose.png", "Clean_Use_2.png"}, 0.2f)
+                              .oneTargetPerMove(),
+                          burstAt(kDirtBurst, kBigDirtPlace)),
+        Clinic_Tool::make("steamer", {165, 300}, "steam spots",
+                          W::wear({1, 41}).stoppingSoundOnClear().bursting(kSpotBurst),
+                          kQuietFinish)
+            .drawn({0.35f, 0.2f}),
+        Clinic_Tool::make("skin lifter", {0, 100}, "skin marks",
+                          W::wear({2, 200})
+                              .near(40)
+                              .bursting(kSpotBurst)
+                              .leaving(peelAway)
+                              .reacting(Mood_Rule::Unless_Reacting, kPain),
+                          kQuietFinish)
+            .drawn({0.5f, 0}, 0, 7),
+        Clinic_Tool::make("pink brush", {120, 190}, "pink mask",
+                          W::fillUp({1, 249}, "back hand").sounding(kMaskSound, S::While_Working),
+                          spotBurst())
+            .drawn({0.2f, 0.1f})
+            .withHandHint(),
+        Clinic_Tool::make("magnifier", {25, 115}, "magnifier", W::custom(), kQuietFinish)
+            .drawn({0.2f, 0.1f}),
+        Clinic_Tool::make(
+            "pimple squeezer", {120, 140}, "pimples",
+            W::remove("Pimple_Rem.mp3").leaving([](Sprite* pimple) { shrinkAway(pimple, 0.25f); }),
+            spotBurst())
+            .drawn({0.2f, 0.2f}),
+        Clinic_Tool::make("gel tube", {180, 165}, "gel marks",
+                          W::remove("sc3_kremica.mp3")
+                              .meetsAndNear(20)
+                              .meeting("gel blobs")
+                              .leaving([](Sprite* mark) {
+                                  mark->runAction(Sequence::create(DelayTime::create(0.6f),
+                                                                   ScaleTo::create(0.3f, 0)));
+                              }),
+                          spotBurst(0.35f))
+            .loopingFromPick("Kelmo_hair straightener.mp3")
+            .parkedOnRelease({-900, 900}),
+        Clinic_Tool::make("needle puller", {95, 180}, "needle marks",
+                          W::remove("Pimple_Rem.mp3")
+                              .leaving([](Sprite* needle) { needle->setVisible(false); })
+                              .reacting(Mood_Rule::Cooldown, kPain),
+                          unlocking(spotBurst(), "cotton"))
+            .drawn({0.2f, 0.1f})
+            .parkedOnRelease({-900, 900}),
+        Clinic_Tool::make(
+            "cotton", {}, "cotton marks",
+            W::wear({1, 30}).sounding("Cotton_rub.mp3", S::While_Working).bursting(kSpotBurst),
+            {.sparkle = false, .delay = 0.01f})
+            .workingWithDragImage()
+            .locked(),
+        Clinic_Tool::make(
+            "cream tube", {200, 150}, "cream marks",
+            W::remove("sc3_kremica.mp3")
+                .meetsAndNear(10)
+                .leaving([](Sprite* mark) { mark->setTexture("tool2injuryback.png"); })
+                .reacting(Mood_Rule::Cooldown_Clear, kPain),
+            unlocking(spotBurst(), "tweezers"))
+            .drawn({0.2f, 0.1f}),
+        Clinic_Tool::make("tweezers", {190, 210}, "bugs", W::custom(),
+                          unlocking(spotBurst(), "yellow brush"))
+            .drawn({0.3f, 0.2f}, 45)
+            .locked(),
+        Clinic_Tool::make("yellow brush", {120, 190}, "yellow mask",
+                          W::fillUp({1, 249}, "back hand").sounding(kMaskSound, S::While_Working),
+                          spotBurst())
+            .drawn({0.2f, 0.1f})
+            .withHandHint()
+            .locked(),
+        Clinic_Tool::make("nail clipper", {110, -70}, "nails",
+                          W::remove("plucker.mp3")
+                              .meetsAndNear(20)
+                              .leaving(dropAway)
+                              .lockedFor(Tool_Lock::Tip, 0.3f)
+                              .playing({"Clean_Use_14_1.png", "Clean_Use_14.png"}, 0.15f)
+                              .oneTargetPerMove(),
+                          spotBurst(0.3f))
+            .drawn({0.35f, 0.7f}),
         // The pop-up's tools work with the pop-up's own tip.
-        {.name = "gel",
-         .thumb = "jelthumb.png",
-         .drag = "jelbrushuse.png",
-         .tipOffset = {190, -40},
-         .hint = "handhint7.png",
-         .hintStyle = Hint_Style::At_Once,
-         .target = "germs",
-         .work = {.kind = Work_Kind::Remove,
-                  .sound = "jums.mp3",
-                  .leave =
-                      [](Sprite* germ) {
-                          germ->stopAllActions();
-                          germ->runAction(ScaleTo::create(0.3f, 0));
-                      }},
-         .parksOnRelease = true,
-         .releasePlace = {-400, -400},
-         .hidesOnRelease = false},
-        {.name = "ice",
-         .thumb = "icethumb.png",
-         .drag = "iceuuse.png",
-         .hint = "handhint8.png",
-         .hintStyle = Hint_Style::At_Once,
-         .target = "zoomed dirt",
-         .work = {.kind = Work_Kind::Wear,
-                  .rub = {1, 50},
-                  .sound = "ice_move.mp3",
-                  .soundRule = Work_Sound::From_First_Move,
-                  .stopSoundOnClear = true},
-         .parksOnRelease = true,
-         .releasePlace = {-400, -400},
-         .hidesOnRelease = false},
-        {.name = "ice pack",
-         .drag = "Clean_Use_f_1.png",
-         .tipOffset = {0, 50},
-         .target = "hurt fingers",
-         .work = {.kind = Work_Kind::Wear,
-                  .rub = {1, 51},
-                  .sound = "ice_move.mp3",
-                  .soundRule = Work_Sound::While_Working,
-                  .stopSoundOnClear = true,
-                  .burst = kSpotBurst,
-                  .onePerEvent = true,
-                  .reaction = {Mood_Rule::Hold, "Pain_Without_Movement"}},
-         .finish = kQuietFinish},
-        {.name = "band-aids",
-         .drag = "t17thumb1.png",
-         .target = "placed bandages",
-         .work = {.kind = Work_Kind::Custom},
-         .finish = {.sparkle = false, .pulseNext = false},
-         .parksOnRelease = true,
-         .releasePlace = {-500, -500}},
-        {.name = "dropper",
-         .drag = "Clean_Use_f_3.png",
-         .follow = {0, -80},
-         .tipOffset = {80, -200},
-         .target = "drop wounds",
-         .work = {.kind = Work_Kind::Custom},
-         .finish = kQuietFinish},
-        {.name = "cooler",
-         .drag = "Clean_Use_f_4.png",
-         .follow = {0, 200},
-         .tipOffset = {0, 300},
-         .target = "ice wounds",
-         .work = {.kind = Work_Kind::Wear,
-                  .rub = {3, 51},
-                  .sound = "ice_move.mp3",
-                  .soundRule = Work_Sound::While_Working,
-                  .stopSoundOnClear = true,
-                  .burst = kSpotBurst},
-         .finish = kQuietFinish},
-        {.name = "plucker",
-         .drag = "Clean_Use_f_5.png",
-         .follow = {0, 100},
-         .tipOffset = {0, 200},
-         .target = "pluck wounds",
-         .work = {.kind = Work_Kind::Remove,
-                  .sound = "plucker.mp3",
-                  .frames = {{"Clean_Use_f_5.png", "Clean_Use_f_51.png"}, 0.1f},
-                  .skipBusy = true,
-                  .reaction = {Mood_Rule::Cooldown_Clear, kPain}},
-         .finish = kQuietFinish},
+        Clinic_Tool::make("gel", {190, -40}, "germs",
+                          W::remove("jums.mp3").leaving([](Sprite* germ) {
+                              germ->stopAllActions();
+                              shrinkAway(germ, 0.3f);
+                          }),
+                          {})
+            .withHint("handhint7.png", Hint_Style::At_Once)
+            .parkedOnRelease({-400, -400}, false),
+        Clinic_Tool::make(
+            "ice", {}, "zoomed dirt",
+            W::wear({1, 50}).sounding(kIceSound, S::From_First_Move).stoppingSoundOnClear(), {})
+            .withHint("handhint8.png", Hint_Style::At_Once)
+            .parkedOnRelease({-400, -400}, false),
+        Clinic_Tool::make("ice pack", {0, 50}, "hurt fingers",
+                          W::wear({1, 51})
+                              .sounding(kIceSound, S::While_Working)
+                              .stoppingSoundOnClear()
+                              .bursting(kSpotBurst)
+                              .oneTargetPerMove()
+                              .reacting(Mood_Rule::Hold, "Pain_Without_Movement"),
+                          kQuietFinish),
+        Clinic_Tool::make("band-aids", {}, "placed bandages", W::custom(),
+                          {.sparkle = false, .pulseNext = false})
+            .parkedOnRelease({-500, -500}),
+        Clinic_Tool::make("dropper", {80, -200}, "drop wounds", W::custom(), kQuietFinish)
+            .following({0, -80}),
+        Clinic_Tool::make("cooler", {0, 300}, "ice wounds",
+                          W::wear({3, 51})
+                              .sounding(kIceSound, S::While_Working)
+                              .stoppingSoundOnClear()
+                              .bursting(kSpotBurst),
+                          kQuietFinish)
+            .following({0, 200}),
+        Clinic_Tool::make("plucker", {0, 200}, "pluck wounds",
+                          W::remove("plucker.mp3")
+                              .playing({"Clean_Use_f_5.png", "Clean_Use_f_51.png"}, 0.1f)
+                              .passingBusyTargets()
+                              .reacting(Mood_Rule::Cooldown_Clear, kPain),
+                          kQuietFinish)
+            .following({0, 100}),
     };
 
     // The back tools' pictures and hints follow their numbers; the palm
@@ -401,9 +299,18 @@ std::vector<Clinic_Tool> makeToolTable() {
         tool.drag = mHelper::numbered("Clean_Use_%d.png", number);
         tool.hint = hintPicture(kBackHints[static_cast<size_t>(number - 1)]);
     }
+    tools[Hand_Viwe::Popup_Gel].thumb = "jelthumb.png";
+    tools[Hand_Viwe::Popup_Gel].drag = "jelbrushuse.png";
+    tools[Hand_Viwe::Popup_Ice].thumb = "icethumb.png";
+    tools[Hand_Viwe::Popup_Ice].drag = "iceuuse.png";
+    // The band-aids are dragged as the first design.
+    constexpr std::array<const char*, Hand_Viwe::kPalmTools> kPalmDrags{
+        "Clean_Use_f_1.png", "t17thumb1.png", "Clean_Use_f_3.png", "Clean_Use_f_4.png",
+        "Clean_Use_f_5.png"};
     for (int number = 1; number <= Hand_Viwe::kPalmTools; ++number) {
         Clinic_Tool& tool = tools[static_cast<size_t>(Hand_Viwe::palmTool(number))];
         tool.thumb = mHelper::numbered("Clean_Tool_F_%d.png", number);
+        tool.drag = kPalmDrags[static_cast<size_t>(number - 1)];
         tool.hint = hintPicture(16 + number);
         tool.hintStyle = Hint_Style::Plain;
     }
