@@ -84,23 +84,6 @@ const Vec2 kChooserAway(0, 5000);
 constexpr std::array<float, 3> kDesignColumns{205.5f, 385.5f, 565.5f};
 constexpr std::array<float, 3> kDesignRows{695, 515, 335};
 
-Sprite* addHidden(Node* parent, const std::string& picture, const Vec2& position, int z = 0) {
-    Sprite* sprite = mHelper::addSprite(parent, picture, position, z);
-    sprite->setVisible(false);
-    return sprite;
-}
-
-Animate* framesOf(const char* format, int count, float perFrame) {
-    std::vector<std::string> frames;
-    for (int i = 1; i <= count; ++i)
-        frames.push_back(mHelper::numbered(format, i));
-    return Animate::create(Animation::create(frames, perFrame));
-}
-
-Animate* framesOf(std::vector<std::string> frames, float perFrame) {
-    return Animate::create(Animation::create(std::move(frames), perFrame));
-}
-
 bool isAvailable(const Node* tool) {
     return tool->getOpacity() == kAvailable;
 }
@@ -422,7 +405,7 @@ void Hand_Viwe::addTargets() {
 
     Steam_Smoke = addHidden(this, "laser2smoke1.png", Vec2(399, 472), 4);
     Steam_Smoke->setAnchorPoint(Vec2(0.5f, 0));
-    Steam_Smoke->runAction(RepeatForever::create(framesOf("laser2smoke%d.png", 7, 0.12f)));
+    Steam_Smoke->runAction(RepeatForever::create(numberedFrames("laser2smoke%d.png", 7, 0.12f)));
 
     Mask_Dirt = mHelper::addSprite(this, "mask1injury.png", Vec2(395.5f, 528.5f));
 
@@ -514,11 +497,10 @@ void Hand_Viwe::addDragImageParts() {
     Sprite* laser = dragTool(Laser);
     Sprite* beam = mHelper::addSprite(laser, "laser1ani1.png",
                                       Vec2(laser->getContentSize().width / 2, 293), -1);
-    beam->runAction(RepeatForever::create(
-        framesOf({"laser1ani1.png", "laser1ani2.png", "laser1ani3.png"}, 0.2f)));
+    beam->runAction(RepeatForever::create(numberedFrames("laser1ani%d.png", 3, 0.2f)));
 
     Sprite* steam = mHelper::addSprite(dragTool(Steamer), "Eye_laser2ani1.png", Vec2(190, 290), -1);
-    steam->runAction(RepeatForever::create(framesOf("Eye_laser2ani%d.png", 10, 0.2f)));
+    steam->runAction(RepeatForever::create(numberedFrames("Eye_laser2ani%d.png", 10, 0.2f)));
 
     Gel_Squeeze = mHelper::addSprite(dragTool(Gel_Tube), "tool8jel.png", Vec2(173, 190), -1);
     Gel_Squeeze->setAnchorPoint(Vec2(0, 0.5f));
@@ -692,20 +674,24 @@ void Hand_Viwe::touchPopupControls() {
 }
 
 void Hand_Viwe::onPicked(int tool) {
-    // The mask brushes and the cotton stay in the panel while in hand; the
-    // brushes lift their overlay instead.
     if (tool == Skin_Lifter)
         Reset();
-    if (tool == Pink_Brush)
-        Mask_Brush_Overlay->setScale(0);
-    if (tool == Yellow_Brush)
-        Yellow_Overlay->setScale(0);
-    if (tool == Pink_Brush || tool == Yellow_Brush || tool == Cotton)
-        panelTool(tool)->setScale(1);
 }
 
 Node* Hand_Viwe::liftedOf(int tool) const {
-    return tool == Popup_Gel ? Gel_Thumb_Brush : ClinicScene::liftedOf(tool);
+    // The mask brushes lift their overlay off the thumb; the cotton stays.
+    switch (tool) {
+        case Pink_Brush:
+            return Mask_Brush_Overlay;
+        case Yellow_Brush:
+            return Yellow_Overlay;
+        case Cotton:
+            return nullptr;
+        case Popup_Gel:
+            return Gel_Thumb_Brush;
+        default:
+            return ClinicScene::liftedOf(tool);
+    }
 }
 
 Node* Hand_Viwe::tipOf(int tool) const {
@@ -723,10 +709,6 @@ void Hand_Viwe::followTool(int tool) {
 }
 
 void Hand_Viwe::onReleased(int tool) {
-    if (tool == Pink_Brush)
-        Mask_Brush_Overlay->setScale(1);
-    if (tool == Yellow_Brush)
-        Yellow_Overlay->setScale(1);
     if (tool == Steamer) {
         Steam_Smoke->setVisible(false);
         // Picked again, the steamer starts from "not over a spot".
@@ -863,9 +845,9 @@ void Hand_Viwe::afterFinish(int tool) {
     overlay->setOpacity(kDone);
     if (tool == Pink_Brush) {
         Mask_Dirt->setOpacity(0);
-        Pink_Mask->runAction(Sequence::create(
-            DelayTime::create(0.2f), framesOf(std::vector<std::string>{"Pink_Mask_1.png"}, 0.2f),
-            DelayTime::create(0.2f), FadeTo::create(0.5f, 0)));
+        Pink_Mask->runAction(Sequence::create(DelayTime::create(0.2f),
+                                              framesOf({{"Pink_Mask_1.png"}, 0.2f}),
+                                              DelayTime::create(0.2f), FadeTo::create(0.5f, 0)));
     } else {
         for (Sprite* mark : group("cream marks").sprites())
             mark->setScale(0);
