@@ -1,7 +1,7 @@
 #include "clinics/Color_View.h"
 
 #include <algorithm>
-#include <string>
+#include <array>
 
 #include "clinics/Body_Patient.h"
 #include "clinics/DecorPopup.h"
