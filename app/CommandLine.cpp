@@ -130,8 +130,17 @@ bool CommandLine::parseSize(const std::string& text, engine::Size& size) {
 
 Result CommandLine::parsePlay(const std::vector<std::string>& arguments, PlayOptions& options,
                               std::string& error) {
+    // The one switch without a value.
+    std::vector<std::string> valued;
+    for (const std::string& argument : arguments) {
+        if (argument == "--verbose") {
+            options.verbose = true;
+        } else {
+            valued.push_back(argument);
+        }
+    }
     std::vector<std::string> positional;
-    const Result result = readArguments(arguments,
+    const Result result = readArguments(valued,
                                         withStartScene({{"--assets", textValue(options.assets)},
                                                         {"--size", sizeValue(options.size)},
                                                         {"--writable", textValue(options.writable)},
@@ -193,23 +202,28 @@ const char* CommandLine::programHelp() {
            "  replay        play a script of touches headless and print a trace\n"
            "  check-assets  compare an asset pack with the asset catalog\n"
            "\n"
-           "Each command explains itself with --help, e.g. tendwell replay --help.\n";
+           "Each command explains itself with --help, e.g. tendwell replay --help;\n"
+           "tendwell --version prints the version.\n";
 }
 
 const char* CommandLine::playHelp() {
-    return "usage: tendwell play [--assets DIR] [--size WxH] [--writable DIR]\n"
+    return "usage: tendwell play [--assets DIR] [--size WxH] [--writable DIR] [--verbose]\n"
            "                     [--script FILE [--shots DIR]]\n"
            "                     [--scene NAME [--level N] [--patient N]]\n"
            "\n"
            "Opens the game in a window with sound. The mouse (or a finger) touches;\n"
-           "Escape or Backspace is the back key; F12 saves a screenshot into the\n"
-           "writable directory; minimising the window pauses the game.\n"
+           "Escape or Backspace is the back key; F11 switches full screen on and off;\n"
+           "F12 saves a screenshot into the writable directory; minimising the window\n"
+           "pauses the game. The game keeps its log in tendwell.log in the writable\n"
+           "directory; the terminal shows only warnings.\n"
            "\n"
            "  --assets DIR    an asset pack; its files replace the built-in\n"
            "                  placeholders name by name\n"
-           "  --size WxH      the window's size in pixels (default 768x1024)\n"
+           "  --size WxH      the window's size in pixels (default 768x1024, made\n"
+           "                  smaller to fit the screen)\n"
            "  --writable DIR  where the game saves files (default: tendwell/ in the\n"
            "                  user's data directory)\n"
+           "  --verbose       print the whole log on the terminal too\n"
            "  --script FILE   play a replay script into the window (as mouse and key\n"
            "                  events), then quit; see tendwell replay --help\n"
            "  --shots DIR     where the script's shot commands save pictures\n"

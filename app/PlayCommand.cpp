@@ -7,6 +7,8 @@
 #include "app/ReplayScript.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowScriptTarget.h"
+#include "engine/base/Log.h"
+#include "engine/base/LogFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDirectories.h"
 #include "engine/platform/sdl/SdlWindowLoop.h"
@@ -31,9 +33,30 @@ bool loadScript(const std::string& path, ReplayScript& script) {
     return true;
 }
 
+/// The terminal shows warnings only (everything with --verbose) while the
+/// program plays; the log file gets every line.
+class PlayLogging {
+public:
+    explicit PlayLogging(bool verbose) { engine::setStderrShowsEverything(verbose); }
+    ~PlayLogging() { engine::setStderrShowsEverything(true); }
+    PlayLogging(const PlayLogging&) = delete;
+    PlayLogging& operator=(const PlayLogging&) = delete;
+
+    void keepFileIn(const std::string& writable) {
+        _file = std::make_unique<engine::LogFile>(writable + "/" + kPlayLogName);
+        if (!_file->isOpen()) {
+            engine::logWarning("cannot write the log file %s", _file->getPath().c_str());
+        }
+    }
+
+private:
+    std::unique_ptr<engine::LogFile> _file;
+};
+
 }  // namespace
 
 int runPlay(const PlayOptions& options, const engine::ApplicationFactory& makeApplication) {
+    PlayLogging logging(options.verbose);
     ReplayScript script;
     if (!options.script.empty()) {
         if (!loadScript(options.script, script)) {
@@ -63,6 +86,7 @@ int runPlay(const PlayOptions& options, const engine::ApplicationFactory& makeAp
         std::fprintf(stderr, "tendwell play: %s\n", error.c_str());
         return kFailed;
     }
+    logging.keepFileIn(writable);
     if (!options.shots.empty()) {
         std::error_code status;
         std::filesystem::create_directories(options.shots, status);

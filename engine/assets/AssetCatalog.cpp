@@ -239,7 +239,7 @@ AssetCatalog::AssetCatalog() : _builtInPath(TENDWELL_ASSET_DIR "/catalog.txt") {
 bool AssetCatalog::loadFile(const std::string& path) {
     std::string text;
     if (!FileUtils::readTextFile(path, text)) {
-        log("cannot read asset catalog %s", path.c_str());
+        logWarning("cannot read asset catalog %s", path.c_str());
         return false;
     }
     return loadText(text, path);
@@ -351,7 +351,7 @@ const CatalogEntry* AssetCatalog::find(const std::string& name) {
         return entry;
     }
     if (std::find(_unknown.begin(), _unknown.end(), name) == _unknown.end()) {
-        log("asset not in catalog: %s", name.c_str());
+        logWarning("asset not in catalog: %s", name.c_str());
         _unknown.push_back(name);
     }
     return nullptr;

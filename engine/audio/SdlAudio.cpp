@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -23,6 +26,42 @@ Uint8 panLevel(float level) {
     return static_cast<Uint8>(std::lround(std::clamp(level, 0.0f, 1.0f) * 255));
 }
 
+/// Holds back what the sound libraries print on standard error while a
+/// device is looked for (the system's sound library lists every card it did
+/// not find), and hands it to the log when done.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        _held = std::tmpfile();
+        _saved = _held != nullptr ? ::dup(STDERR_FILENO) : -1;
+        if (_saved >= 0) {
+            ::dup2(::fileno(_held), STDERR_FILENO);
+        }
+    }
+    ~QuietStderr() {
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(_saved, STDERR_FILENO);
+            ::close(_saved);
+            std::rewind(_held);
+            char line[512];
+            while (std::fgets(line, sizeof line, _held) != nullptr) {
+                log("audio: %s", line);
+            }
+        }
+        if (_held != nullptr) {
+            std::fclose(_held);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    std::FILE* _held = nullptr;
+    int _saved = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
@@ -30,20 +69,36 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
         log("audio device already open; keeping silent");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("no audio (%s); running silent", SDL_GetError());
+    std::string failure;
+    {
+        // The log keeps the libraries' complaints; the terminal stays quiet.
+        const QuietStderr quiet;
+        failure = openMixer();
+    }
+    if (!failure.empty()) {
+        log("%s", failure.c_str());
         return nullptr;
+    }
+    g_mixerOpen = true;
+    return std::unique_ptr<SdlAudio>(new SdlAudio());
+}
+
+std::string SdlAudio::openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return std::string("no audio (") + SDL_GetError() + "); running silent";
     }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
     const int decoders = Mix_Init(wanted);
     if ((decoders & wanted) != wanted) {
-        log("audio: some decoders are missing (%s); those files stay silent", Mix_GetError());
+        std::fprintf(stderr, "some decoders are missing (%s); those files stay silent\n",
+                     Mix_GetError());
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("cannot open an audio device (%s); running silent", Mix_GetError());
+        const std::string reason =
+            std::string("cannot open an audio device (") + Mix_GetError() + "); running silent";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return reason;
     }
     Mix_AllocateChannels(kChannelCount);
     // The mixer stamps a paused channel with SDL's tick count and reads 0 as "not paused";
@@ -51,8 +106,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     while (SDL_GetTicks() == 0) {
         SDL_Delay(1);
     }
-    g_mixerOpen = true;
-    return std::unique_ptr<SdlAudio>(new SdlAudio());
+    return "";
 }
 
 SdlAudio::~SdlAudio() {

@@ -58,6 +58,8 @@ private:
     };
 
     SdlAudio() = default;
+    /// Starts SDL's audio and the mixer; "" or why there is no sound.
+    static std::string openMixer();
 
     Mix_Chunk* chunkFor(const std::string& file);
     int channelOf(unsigned id) const;
