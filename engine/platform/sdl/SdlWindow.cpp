@@ -2,18 +2,36 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
+namespace {
+
+// Room kept for the title bar the window manager adds above the window.
+constexpr int kTitleBarAllowance = 40;
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Size& size,
                                            std::string& error) {
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
-                                          static_cast<int>(size.height), SDL_WINDOW_RESIZABLE);
+    Size placed = size;
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const Size room(float(usable.w), float(std::max(1, usable.h - kTitleBarAllowance)));
+        placed = Letterbox::shrinkToFit(size, room);
+        x = usable.x + (usable.w - static_cast<int>(placed.width)) / 2;
+        y = usable.y + kTitleBarAllowance +
+            (usable.h - kTitleBarAllowance - static_cast<int>(placed.height)) / 2;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, static_cast<int>(placed.width),
+                                          static_cast<int>(placed.height),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -104,9 +122,29 @@ void SdlWindow::present(const Texture2D& frame) {
                     frame.data() + static_cast<size_t>(height - 1 - row) * rowBytes, rowBytes);
     }
     SDL_UnlockTexture(_texture);
+    const Rect viewport = letterboxFor(Size(float(width), float(height))).getViewport();
+    const SDL_Rect target{static_cast<int>(viewport.origin.x), static_cast<int>(viewport.origin.y),
+                          static_cast<int>(viewport.size.width),
+                          static_cast<int>(viewport.size.height)};
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    SDL_RenderCopy(_renderer, _texture, nullptr, &target);
     SDL_RenderPresent(_renderer);
+    ++_presentedFrames;
+}
+
+Letterbox SdlWindow::letterboxFor(const Size& frameSize) const {
+    return Letterbox(frameSize, getPixelSize());
+}
+
+bool SdlWindow::isFullScreen() const {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::toggleFullScreen() {
+    if (SDL_SetWindowFullscreen(_window, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logWarning("cannot switch full screen: %s", SDL_GetError());
+    }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/platform/sdl/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -14,11 +15,14 @@ namespace engine {
 
 class Texture2D;
 
-/// A resizable desktop window that shows frames: each frame texture is
-/// stretched over the whole window (exact fit). SDL's video must be running.
+/// A resizable desktop window that shows frames: each frame is as large as
+/// the window allows without changing its shape, with black bars beside or
+/// above and below it. SDL's video must be running.
 class SdlWindow {
 public:
-    /// Opens a window of `size` pixels; null with the reason in `error`.
+    /// Opens a window of `size` (made smaller, keeping its shape, where the
+    /// screen's usable area is smaller), centred on that area; null with the
+    /// reason in `error`.
     static std::unique_ptr<SdlWindow> open(const std::string& title, const Size& size,
                                            std::string& error);
     ~SdlWindow();
@@ -32,9 +36,18 @@ public:
     uint32_t getId() const;
     SDL_Window* getHandle() const { return _window; }
 
+    /// Where a frame of `frameSize` pixels sits in the window's pixels.
+    Letterbox letterboxFor(const Size& frameSize) const;
+
     /// Shows `frame` (premultiplied RGBA, first row = bottom, as the
-    /// director's frame target keeps it).
+    /// director's frame target keeps it) in its letterbox.
     void present(const Texture2D& frame);
+    /// How many frames were shown so far.
+    uint64_t getPresentedFrames() const { return _presentedFrames; }
+
+    /// Full screen on the current display, or back to the window.
+    void toggleFullScreen();
+    bool isFullScreen() const;
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
@@ -45,6 +58,7 @@ private:
     SDL_Texture* _texture = nullptr;
     int _textureWidth = 0;
     int _textureHeight = 0;
+    uint64_t _presentedFrames = 0;
 };
 
 }  // namespace engine

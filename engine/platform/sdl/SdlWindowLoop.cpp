@@ -22,6 +22,8 @@
 namespace engine {
 namespace {
 
+constexpr int kPausedWaitMilliseconds = 100;
+
 bool hasEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0';
@@ -61,10 +63,12 @@ std::unique_ptr<SdlWindowLoop> SdlWindowLoop::open(const Options& options, std::
         SDL_Quit();
         return nullptr;
     }
-    return std::unique_ptr<SdlWindowLoop>(new SdlWindowLoop(std::move(window)));
+    return std::unique_ptr<SdlWindowLoop>(
+        new SdlWindowLoop(std::move(window), options.framePixels));
 }
 
-SdlWindowLoop::SdlWindowLoop(std::unique_ptr<SdlWindow> window) : _window(std::move(window)) {
+SdlWindowLoop::SdlWindowLoop(std::unique_ptr<SdlWindow> window, const Size& framePixels)
+    : _window(std::move(window)), _framePixels(framePixels) {
     updateGeometry();
 }
 
@@ -90,7 +94,7 @@ bool SdlWindowLoop::launch(const ApplicationFactory& factory) {
         },
         [this] { requestQuit(); }}));
     _lifecycle = std::make_unique<AppLifecycle>(factory);
-    return _lifecycle->launch(_window->getPixelSize());
+    return _lifecycle->launch(_framePixels);
 }
 
 double SdlWindowLoop::now() {
@@ -106,6 +110,10 @@ bool SdlWindowLoop::runOneFrame() {
     if (!_lifecycle || isQuitting()) {
         return false;
     }
+    if (_lifecycle->isInBackground()) {
+        waitWhilePaused();
+        return !isQuitting();
+    }
     const float step = _pacer.beginFrame(now());
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -113,6 +121,9 @@ bool SdlWindowLoop::runOneFrame() {
     }
     if (isQuitting()) {
         return false;
+    }
+    if (_lifecycle->isInBackground()) {
+        return true;
     }
     _lifecycle->frame(step);
     if (const Texture2D* frame = Director::getInstance()->getRenderer()->getFrameTarget()) {
@@ -123,6 +134,19 @@ bool SdlWindowLoop::runOneFrame() {
         SDL_Delay(static_cast<Uint32>(sleep * 1000));
     }
     return !isQuitting();
+}
+
+void SdlWindowLoop::waitWhilePaused() {
+    // Nothing moves while paused: no frame is drawn or shown, and the program
+    // sleeps until something happens (or a while has passed, so that a
+    // quit request from elsewhere is seen).
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kPausedWaitMilliseconds) != 0) {
+        _translator.handle(event);
+        while (SDL_PollEvent(&event) != 0) {
+            _translator.handle(event);
+        }
+    }
 }
 
 void SdlWindowLoop::run() {
@@ -145,21 +169,28 @@ void SdlWindowLoop::updateGeometry() {
     _translator.setGeometry(_window->getWindowSize(), _window->getPixelSize());
 }
 
+Vec2 SdlWindowLoop::toFrame(float x, float y) const {
+    return _window->letterboxFor(_framePixels).windowToFrame(Vec2(x, y));
+}
+
 void SdlWindowLoop::touchBegan(int id, float x, float y) {
     if (GLView* view = _lifecycle ? _lifecycle->getView() : nullptr) {
-        view->handleTouchBegin(id, x, y);
+        const Vec2 at = toFrame(x, y);
+        view->handleTouchBegin(id, at.x, at.y);
     }
 }
 
 void SdlWindowLoop::touchMoved(int id, float x, float y) {
     if (GLView* view = _lifecycle ? _lifecycle->getView() : nullptr) {
-        view->handleTouchMove(id, x, y);
+        const Vec2 at = toFrame(x, y);
+        view->handleTouchMove(id, at.x, at.y);
     }
 }
 
 void SdlWindowLoop::touchEnded(int id, float x, float y) {
     if (GLView* view = _lifecycle ? _lifecycle->getView() : nullptr) {
-        view->handleTouchEnd(id, x, y);
+        const Vec2 at = toFrame(x, y);
+        view->handleTouchEnd(id, at.x, at.y);
     }
 }
 
@@ -182,10 +213,12 @@ void SdlWindowLoop::enterForeground() {
 }
 
 void SdlWindowLoop::windowResized() {
+    // The frame keeps its size and shape; only its letterbox follows the window.
     updateGeometry();
-    if (_lifecycle) {
-        _lifecycle->resizeFrame(_window->getPixelSize());
-    }
+}
+
+void SdlWindowLoop::fullScreenToggled() {
+    _window->toggleFullScreen();
 }
 
 void SdlWindowLoop::screenshotRequested() {

@@ -13,16 +13,20 @@ namespace engine {
 class SdlWindow;
 
 /// The desktop platform: an SDL window with real sound running an
-/// application at 60 frames per second. The frame (the design area) is
-/// stretched over the window; mouse and fingers are touches; Escape,
-/// Backspace and AC Back are the back key; minimising or losing the window
-/// sends the application to the background; F12 saves a screenshot into the
-/// writable directory; closing the window ends the loop.
+/// application at 60 frames per second. The application gets a portrait
+/// frame whatever the window's shape, shown letterboxed in the window;
+/// mouse and fingers are touches; Escape, Backspace and AC Back are the back
+/// key; minimising or losing the window sends the application to the
+/// background, where the loop waits for events and shows nothing; F11
+/// toggles full screen; F12 saves a screenshot into the writable directory;
+/// closing the window ends the loop.
 class SdlWindowLoop : private WindowEventSink {
 public:
     struct Options {
-        /// The window's first size in pixels (also the view's frame size).
+        /// The window's first size in pixels.
         Size windowPixels{768, 1024};
+        /// The frame the application draws, letterboxed in the window.
+        Size framePixels{768, 1024};
         std::string title = "Tendwell";
     };
 
@@ -51,11 +55,17 @@ public:
     std::string saveScreenshot();
 
     SdlWindow& getWindow() { return *_window; }
+    /// The frame the application draws (what the window letterboxes).
+    Size getFramePixels() const { return _framePixels; }
     AppLifecycle* getLifecycle() { return _lifecycle.get(); }
 
 private:
-    explicit SdlWindowLoop(std::unique_ptr<SdlWindow> window);
+    SdlWindowLoop(std::unique_ptr<SdlWindow> window, const Size& framePixels);
     void updateGeometry();
+    /// Frame pixels of a point in window pixels.
+    Vec2 toFrame(float x, float y) const;
+    /// In the background: waits a while for events and handles them.
+    void waitWhilePaused();
     static double now();
 
     // WindowEventSink
@@ -67,9 +77,11 @@ private:
     void enterForeground() override;
     void windowResized() override;
     void screenshotRequested() override;
+    void fullScreenToggled() override;
     void quitRequested() override;
 
     std::unique_ptr<SdlWindow> _window;
+    Size _framePixels;
     std::unique_ptr<AppLifecycle> _lifecycle;
     SdlInputTranslator _translator{*this};
     FramePacer _pacer;
