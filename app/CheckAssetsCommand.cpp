@@ -18,6 +18,8 @@ int runCheckAssets(const CheckAssetsOptions& options) {
     }
     engine::AssetCatalog catalog;
     if (options.catalog.empty()) {
+        // The game's own catalog, wherever the program found it.
+        catalog.setBuiltInPath(engine::AssetCatalog::instance().getBuiltInPath());
         catalog.loadBuiltIn();
     } else if (!catalog.loadFile(options.catalog)) {
         std::fprintf(stderr, "tendwell check-assets: cannot use the catalog %s\n",
