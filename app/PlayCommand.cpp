@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDirectories.h"
 #include "engine/platform/sdl/SdlWindowLoop.h"
+#include "engine/text/PlaceholderLabel.h"
 
 namespace tendwell::app {
 namespace {
@@ -33,14 +34,21 @@ bool loadScript(const std::string& path, ReplayScript& script) {
     return true;
 }
 
-/// The terminal shows warnings only (everything with --verbose) while the
-/// program plays; the log file gets every line.
-class PlayLogging {
+/// What playing changes for a person at the screen, for as long as it runs:
+/// the terminal shows warnings only (everything with --verbose) and the log
+/// file gets every line; placeholder pictures carry their names.
+class PlayEnvironment {
 public:
-    explicit PlayLogging(bool verbose) { engine::setStderrShowsEverything(verbose); }
-    ~PlayLogging() { engine::setStderrShowsEverything(true); }
-    PlayLogging(const PlayLogging&) = delete;
-    PlayLogging& operator=(const PlayLogging&) = delete;
+    explicit PlayEnvironment(bool verbose) {
+        engine::setStderrShowsEverything(verbose);
+        engine::PlaceholderLabel::setEnabled(true);
+    }
+    ~PlayEnvironment() {
+        engine::PlaceholderLabel::setEnabled(false);
+        engine::setStderrShowsEverything(true);
+    }
+    PlayEnvironment(const PlayEnvironment&) = delete;
+    PlayEnvironment& operator=(const PlayEnvironment&) = delete;
 
     void keepFileIn(const std::string& writable) {
         _file = std::make_unique<engine::LogFile>(writable + "/" + kPlayLogName);
@@ -56,7 +64,7 @@ private:
 }  // namespace
 
 int runPlay(const PlayOptions& options, const engine::ApplicationFactory& makeApplication) {
-    PlayLogging logging(options.verbose);
+    PlayEnvironment environment(options.verbose);
     ReplayScript script;
     if (!options.script.empty()) {
         if (!loadScript(options.script, script)) {
@@ -86,7 +94,7 @@ int runPlay(const PlayOptions& options, const engine::ApplicationFactory& makeAp
         std::fprintf(stderr, "tendwell play: %s\n", error.c_str());
         return kFailed;
     }
-    logging.keepFileIn(writable);
+    environment.keepFileIn(writable);
     if (!options.shots.empty()) {
         std::error_code status;
         std::filesystem::create_directories(options.shots, status);
