@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/NoteOverlay.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -57,6 +58,9 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
 SdlWindow::~SdlWindow() {
     if (_texture != nullptr) {
         SDL_DestroyTexture(_texture);
+    }
+    if (_noteTexture != nullptr) {
+        SDL_DestroyTexture(_noteTexture);
     }
     SDL_DestroyRenderer(_renderer);
     SDL_DestroyWindow(_window);
@@ -129,8 +133,52 @@ void SdlWindow::present(const Texture2D& frame) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     SDL_RenderCopy(_renderer, _texture, nullptr, &target);
+    drawNote(viewport);
     SDL_RenderPresent(_renderer);
     ++_presentedFrames;
+}
+
+void SdlWindow::setNote(const std::string& note) {
+    _note = note;
+}
+
+void SdlWindow::drawNote(const Rect& viewport) {
+    if (_note.empty()) {
+        return;
+    }
+    if (_noteTexture == nullptr || _note != _noteTextureText ||
+        !(viewport.size == _noteTextureViewport)) {
+        if (_noteTexture != nullptr) {
+            SDL_DestroyTexture(_noteTexture);
+            _noteTexture = nullptr;
+        }
+        _noteTextureText = _note;
+        _noteTextureViewport = viewport.size;
+        const RgbaImage image = NoteOverlay::draw(_note, static_cast<int>(viewport.size.width),
+                                                  static_cast<int>(viewport.size.height));
+        if (image.width == 0) {
+            return;
+        }
+        _noteTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (_noteTexture == nullptr) {
+            return;
+        }
+        SDL_UpdateTexture(_noteTexture, nullptr, image.pixels.data(), image.width * 4);
+        SDL_SetTextureBlendMode(_noteTexture, SDL_BLENDMODE_BLEND);
+        _noteWidth = image.width;
+        _noteHeight = image.height;
+    }
+    if (_noteTexture == nullptr) {
+        return;
+    }
+    // Near the bottom of the frame, where the game keeps few buttons' middles.
+    const int margin = static_cast<int>(viewport.size.height / 30);
+    const SDL_Rect where{
+        static_cast<int>(viewport.origin.x + (viewport.size.width - _noteWidth) / 2),
+        static_cast<int>(viewport.origin.y + viewport.size.height) - _noteHeight - margin,
+        _noteWidth, _noteHeight};
+    SDL_RenderCopy(_renderer, _noteTexture, nullptr, &where);
 }
 
 Letterbox SdlWindow::letterboxFor(const Size& frameSize) const {

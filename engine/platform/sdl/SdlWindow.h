@@ -42,6 +42,9 @@ public:
     /// Shows `frame` (premultiplied RGBA, first row = bottom, as the
     /// director's frame target keeps it) in its letterbox.
     void present(const Texture2D& frame);
+    /// A note drawn over the bottom of each frame shown from now on; "" for none.
+    void setNote(const std::string& note);
+
     /// How many frames were shown so far.
     uint64_t getPresentedFrames() const { return _presentedFrames; }
 
@@ -52,6 +55,9 @@ public:
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
     bool ensureTexture(int width, int height);
+    /// Draws the note over the frame's `viewport`, making its texture anew
+    /// when the text or the viewport changed.
+    void drawNote(const Rect& viewport);
 
     SDL_Window* _window;
     SDL_Renderer* _renderer;
@@ -59,6 +65,12 @@ private:
     int _textureWidth = 0;
     int _textureHeight = 0;
     uint64_t _presentedFrames = 0;
+    std::string _note;
+    SDL_Texture* _noteTexture = nullptr;
+    std::string _noteTextureText;
+    Size _noteTextureViewport;
+    int _noteWidth = 0;
+    int _noteHeight = 0;
 };
 
 }  // namespace engine

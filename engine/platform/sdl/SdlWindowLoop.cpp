@@ -77,6 +77,7 @@ SdlWindowLoop::~SdlWindowLoop() {
         _lifecycle->shutdown();
     }
     // The desktop host refers to this loop; the sound backend to SDL.
+    _host = nullptr;
     setHostBridge(nullptr);
     AudioEngine::setBackend(nullptr);
     _window.reset();
@@ -88,11 +89,16 @@ bool SdlWindowLoop::launch(const ApplicationFactory& factory) {
         AudioEngine::setBackend(std::move(audio));
     }
     SDL_Window* handle = _window->getHandle();
-    setHostBridge(std::make_unique<DesktopHostBridge>(DesktopHostBridge::ExitActions{
-        [handle] {
-            return SdlDialogs::askYesNo(handle, "Tendwell", "Do you want to leave the hospital?");
-        },
-        [this] { requestQuit(); }}));
+    auto host = std::make_unique<DesktopHostBridge>(
+        DesktopHostBridge::ExitActions{[handle] {
+                                           return SdlDialogs::askYesNo(
+                                               handle, "Tendwell",
+                                               "Do you want to leave the hospital?");
+                                       },
+                                       [this] { requestQuit(); }},
+        [this](const std::string& note) { showNote(note); });
+    _host = host.get();
+    setHostBridge(std::move(host));
     _lifecycle = std::make_unique<AppLifecycle>(factory);
     return _lifecycle->launch(_framePixels);
 }
@@ -109,6 +115,9 @@ bool SdlWindowLoop::isQuitting() const {
 bool SdlWindowLoop::runOneFrame() {
     if (!_lifecycle || isQuitting()) {
         return false;
+    }
+    if (_host != nullptr) {
+        _host->collectFinishedPrograms();
     }
     if (_lifecycle->isInBackground()) {
         waitWhilePaused();
@@ -127,6 +136,7 @@ bool SdlWindowLoop::runOneFrame() {
     }
     _lifecycle->frame(step);
     if (const Texture2D* frame = Director::getInstance()->getRenderer()->getFrameTarget()) {
+        _window->setNote(_notes.current(now()));
         _window->present(*frame);
     }
     const double sleep = _pacer.sleepBeforeNextFrame(now());
@@ -162,7 +172,12 @@ std::string SdlWindowLoop::saveScreenshot() {
         return "";
     }
     log("screenshot saved: %s", path.c_str());
+    showNote(DesktopHostBridge::savedNote(path));
     return path;
+}
+
+void SdlWindowLoop::showNote(const std::string& text) {
+    _notes.show(text, now());
 }
 
 void SdlWindowLoop::updateGeometry() {

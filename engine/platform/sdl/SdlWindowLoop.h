@@ -5,12 +5,14 @@
 
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/NoteOverlay.h"
 #include "engine/platform/sdl/SdlInputTranslator.h"
 #include "engine/platform/sdl/WindowEventSink.h"
 
 namespace engine {
 
 class SdlWindow;
+class DesktopHostBridge;
 
 /// The desktop platform: an SDL window with real sound running an
 /// application at 60 frames per second. The application gets a portrait
@@ -50,9 +52,15 @@ public:
     void requestQuit() { _quit = true; }
     bool isQuitting() const;
 
-    /// Writes "screenshot-<time>.png" into the writable directory and logs
-    /// its path; the path, or "" (logged) on failure.
+    /// Writes "screenshot-<time>.png" into the writable directory, logs its
+    /// path and shows it in a note; the path, or "" (logged) on failure.
     std::string saveScreenshot();
+
+    /// Shows `text` over the frame for a couple of seconds.
+    void showNote(const std::string& text);
+    const NoteOverlay& getNotes() const { return _notes; }
+    /// The desktop host services once launched (null before).
+    DesktopHostBridge* getHost() { return _host; }
 
     SdlWindow& getWindow() { return *_window; }
     /// The frame the application draws (what the window letterboxes).
@@ -85,6 +93,8 @@ private:
     std::unique_ptr<AppLifecycle> _lifecycle;
     SdlInputTranslator _translator{*this};
     FramePacer _pacer;
+    NoteOverlay _notes;
+    DesktopHostBridge* _host = nullptr;  ///< owned by the host bridge registry
     bool _quit = false;
 };
 

@@ -1,16 +1,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../ScopedEnvironment.h"
+#include "app/TemporaryDirectory.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/sdl/SdlEventInjector.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/platform/sdl/SdlWindowLoop.h"
@@ -135,6 +138,25 @@ TEST_F(SdlWindowLoopTest, PausedTheLoopShowsNoFrameUntilTheWindowIsBack) {
     ASSERT_TRUE(loop->runOneFrame());
     EXPECT_FALSE(loop->getLifecycle()->isInBackground());
     EXPECT_GT(window.getPresentedFrames(), shown);
+}
+
+TEST_F(SdlWindowLoopTest, AScreenshotIsSavedAndTheNoteSaysWhere) {
+    tendwell::app::TemporaryDirectory writable("tendwell-loop-test-");
+    const std::string previous = FileUtils::instance().getWritablePath();
+    FileUtils::instance().setWritablePath(writable.getPath());
+    std::unique_ptr<SdlWindowLoop> loop = openLoop(Size(384, 512));
+    ASSERT_NE(loop, nullptr);
+    ASSERT_TRUE(loop->runOneFrame());
+    const std::string path = loop->saveScreenshot();
+    FileUtils::instance().setWritablePath(previous);
+
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    EXPECT_EQ(path.rfind(writable.getPath(), 0), 0u);
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    EXPECT_EQ(loop->getNotes().current(now), "Photo saved to " + path);
+    EXPECT_EQ(loop->getNotes().current(now + NoteOverlay::kShowSeconds + 0.1), "");
 }
 
 }  // namespace
