@@ -104,6 +104,21 @@ Result readArguments(const std::vector<std::string>& arguments,
     return Result::Run;
 }
 
+/// The arguments without the switch `name` (an option without a value),
+/// setting `on` where it was given.
+std::vector<std::string> takeSwitch(const std::vector<std::string>& arguments,
+                                    const std::string& name, bool& on) {
+    std::vector<std::string> rest;
+    for (const std::string& argument : arguments) {
+        if (argument == name) {
+            on = true;
+        } else {
+            rest.push_back(argument);
+        }
+    }
+    return rest;
+}
+
 }  // namespace
 
 bool CommandLine::parseSize(const std::string& text, engine::Size& size) {
@@ -130,15 +145,7 @@ bool CommandLine::parseSize(const std::string& text, engine::Size& size) {
 
 Result CommandLine::parsePlay(const std::vector<std::string>& arguments, PlayOptions& options,
                               std::string& error) {
-    // The one switch without a value.
-    std::vector<std::string> valued;
-    for (const std::string& argument : arguments) {
-        if (argument == "--verbose") {
-            options.verbose = true;
-        } else {
-            valued.push_back(argument);
-        }
-    }
+    const std::vector<std::string> valued = takeSwitch(arguments, "--verbose", options.verbose);
     std::vector<std::string> positional;
     const Result result = readArguments(valued,
                                         withStartScene({{"--assets", textValue(options.assets)},
@@ -178,9 +185,10 @@ Result CommandLine::parseReplay(const std::vector<std::string>& arguments, Repla
 
 Result CommandLine::parseCheckAssets(const std::vector<std::string>& arguments,
                                      CheckAssetsOptions& options, std::string& error) {
+    const std::vector<std::string> valued = takeSwitch(arguments, "--json", options.json);
     std::vector<std::string> positional;
     const Result result =
-        readArguments(arguments, {{"--catalog", textValue(options.catalog)}}, 1, positional, error);
+        readArguments(valued, {{"--catalog", textValue(options.catalog)}}, 1, positional, error);
     if (result != Result::Run) {
         return result;
     }
@@ -276,17 +284,24 @@ const char* CommandLine::replayHelp() {
 }
 
 const char* CommandLine::checkAssetsHelp() {
-    return "usage: tendwell check-assets DIR [--catalog FILE]\n"
+    return "usage: tendwell check-assets DIR [--catalog FILE] [--json]\n"
            "\n"
            "Checks the asset pack in DIR against the asset catalog: every asset the\n"
            "game loads must be there and readable (pictures decode, skeletons,\n"
-           "atlases and particle files parse, sounds are mp3, ogg or wav). Lists what\n"
-           "is missing, unreadable, and what the pack holds that the catalog does not\n"
-           "name. Links that lead out of DIR are refused.\n"
+           "atlases and particle files parse, sounds are mp3, ogg or wav), and every\n"
+           "picture must have the catalog's size (its box decides what a touch hits\n"
+           "and how the scene is laid out). The report follows the catalog's\n"
+           "sections, counting each kind of asset; it gives the size each missing\n"
+           "picture should have, points out files whose name differs from a missing\n"
+           "one only in letter case or that sit in another folder, and lists what\n"
+           "the pack holds that the catalog does not name. Links that lead out of\n"
+           "DIR are refused.\n"
            "\n"
            "  --catalog FILE  check against this catalog instead of the built-in one\n"
+           "  --json          write the report as JSON\n"
            "\n"
-           "Exit status: 0 complete, 1 something missing or unreadable.\n";
+           "Exit status: 0 complete, 1 something missing, unreadable or of the wrong\n"
+           "size.\n";
 }
 
 }  // namespace tendwell::app

@@ -43,6 +43,7 @@ struct ReplayOptions {
 struct CheckAssetsOptions {
     std::string pack;
     std::string catalog;  ///< "" = the built-in catalog
+    bool json = false;    ///< the report as JSON, for a pipeline
 };
 
 /// Reads the arguments after the command name.

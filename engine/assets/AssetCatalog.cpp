@@ -229,6 +229,10 @@ bool parseSkeleton(const Fields& fields, CatalogEntry& entry, std::string& error
 
 }  // namespace
 
+const char* assetKindName(AssetKind kind) {
+    return kindName(kind);
+}
+
 AssetCatalog& AssetCatalog::instance() {
     static AssetCatalog catalog;
     return catalog;
