@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +24,8 @@ namespace engine {
 namespace {
 
 constexpr int kPausedWaitMilliseconds = 100;
+// Drawing is done in software: beyond this a frame costs more than it shows.
+constexpr float kLargestFrameScale = 3;
 
 bool hasEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -100,7 +103,11 @@ bool SdlWindowLoop::launch(const ApplicationFactory& factory) {
     _host = host.get();
     setHostBridge(std::move(host));
     _lifecycle = std::make_unique<AppLifecycle>(factory);
-    return _lifecycle->launch(_framePixels);
+    if (!_lifecycle->launch(_framePixels)) {
+        return false;
+    }
+    matchFrameToWindow();
+    return true;
 }
 
 double SdlWindowLoop::now() {
@@ -228,8 +235,20 @@ void SdlWindowLoop::enterForeground() {
 }
 
 void SdlWindowLoop::windowResized() {
-    // The frame keeps its size and shape; only its letterbox follows the window.
+    // The frame keeps its shape; its letterbox and sharpness follow the window.
     updateGeometry();
+    matchFrameToWindow();
+}
+
+void SdlWindowLoop::matchFrameToWindow() {
+    if (!_lifecycle || !_lifecycle->isLaunched()) {
+        return;
+    }
+    // Drawn at the pixels the letterbox shows, so a large or dense window is
+    // sharp; a window smaller than the design still gets the whole design,
+    // scaled down as it is shown.
+    const float scale = _window->letterboxFor(_framePixels).getScale();
+    Director::getInstance()->setFrameScale(std::clamp(scale, 1.0f, kLargestFrameScale));
 }
 
 void SdlWindowLoop::fullScreenToggled() {

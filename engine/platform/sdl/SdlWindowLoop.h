@@ -16,7 +16,8 @@ class DesktopHostBridge;
 
 /// The desktop platform: an SDL window with real sound running an
 /// application at 60 frames per second. The application gets a portrait
-/// frame whatever the window's shape, shown letterboxed in the window;
+/// frame whatever the window's shape, shown letterboxed in the window and
+/// drawn at the pixels it covers there (high density included);
 /// mouse and fingers are touches; Escape, Backspace and AC Back are the back
 /// key; minimising or losing the window sends the application to the
 /// background, where the loop waits for events and shows nothing; F11
@@ -72,6 +73,8 @@ private:
     void updateGeometry();
     /// Frame pixels of a point in window pixels.
     Vec2 toFrame(float x, float y) const;
+    /// Sizes the frame target to the window's pixels in the letterbox.
+    void matchFrameToWindow();
     /// In the background: waits a while for events and handles them.
     void waitWhilePaused();
     static double now();
