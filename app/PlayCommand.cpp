@@ -51,7 +51,8 @@ public:
     PlayEnvironment& operator=(const PlayEnvironment&) = delete;
 
     void keepFileIn(const std::string& writable) {
-        _file = std::make_unique<engine::LogFile>(writable + "/" + kPlayLogName);
+        _file = std::make_unique<engine::LogFile>(
+            (std::filesystem::path(writable) / kPlayLogName).string());
         if (!_file->isOpen()) {
             engine::logWarning("cannot write the log file %s", _file->getPath().c_str());
         }
