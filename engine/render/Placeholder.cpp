@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/render/PngCodec.h"
+#include "engine/text/PlaceholderLabel.h"
 
 namespace engine {
 namespace {
@@ -108,6 +109,7 @@ Texture2D* makePlaceholderTexture(const std::string& name, Size size, Placeholde
             p[3] = 255;
         }
     }
+    PlaceholderLabel::draw(name, width, height, pixels);
     Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(pixels));
     if (texture)
         texture->setPath(name);
