@@ -101,11 +101,18 @@ TargetGroup& ClinicScene::addGroup(const std::string& name, TargetGroup::Treated
 }
 
 TargetGroup& ClinicScene::groupNamed(const std::string& name) {
-    return Groups.at(name);
+    auto found = Groups.find(name);
+    if (found == Groups.end()) {
+        // A table naming a group the scene never made: the tool finds nothing.
+        engine::log("warning: no target group \"%s\"", name.c_str());
+        found = Groups.emplace(name, TargetGroup()).first;
+    }
+    return found->second;
 }
 
 const TargetGroup& ClinicScene::group(const std::string& name) const {
-    return Groups.at(name);
+    const auto found = Groups.find(name);
+    return found == Groups.end() ? noTargets() : found->second;
 }
 
 TargetGroup& ClinicScene::targetsOfTool(int tool) {
@@ -113,8 +120,7 @@ TargetGroup& ClinicScene::targetsOfTool(int tool) {
 }
 
 const TargetGroup& ClinicScene::targetsOf(int tool) const {
-    const auto found = Groups.find(toolRow(tool).target);
-    return found == Groups.end() ? noTargets() : found->second;
+    return group(toolRow(tool).target);
 }
 
 void ClinicScene::buildSteps() {
@@ -280,17 +286,18 @@ bool ClinicScene::isLockedBy(const Tool_Work& work) const {
 }
 
 const TargetGroup* ClinicScene::meetsGroupOf(const Tool_Work& work) const {
-    if (work.meetsGroup.empty())
-        return nullptr;
-    return &Groups.at(work.meetsGroup);
+    const auto found = Groups.find(work.meetsGroup);
+    return found == Groups.end() ? nullptr : &found->second;
 }
 
 bool ClinicScene::reaches(int tool, size_t index) const {
     const Tool_Work& work = toolRow(tool).work;
     const Node* tip = tipOf(tool);
     const Node* target = targetsOf(tool).at(index);
+    // The target of the same index in the group to meet, or its last one.
     const TargetGroup* meets = meetsGroupOf(work);
-    const Node* met = meets ? meets->at(std::min(index, meets->size() - 1)) : target;
+    const Node* met =
+        meets && meets->size() > 0 ? meets->at(std::min(index, meets->size() - 1)) : target;
     switch (work.reachBy) {
         case Tool_Reach::Meets:
             return ToolContact::meets(tip, met);
@@ -424,6 +431,8 @@ bool ClinicScene::countTreated(int tool) {
 void ClinicScene::runFill(int tool) {
     const Clinic_Tool& row = toolRow(tool);
     const Tool_Work& work = row.work;
+    if (targetsOf(tool).size() == 0)
+        return;
     Sprite* target = targetsOf(tool).at(0);
     const bool over = reaches(tool, 0);
     if (over && row.handHint)

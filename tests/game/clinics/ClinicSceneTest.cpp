@@ -253,6 +253,11 @@ TEST_F(ClinicProtocol, AToolUnlockedByAFinishKeepsTheStepOpenUntilItIsDone) {
     EXPECT_TRUE(clinic->getSteps().isNextActive());
 }
 
+TEST_F(ClinicProtocol, AGroupTheSceneNeverMadeIsEmpty) {
+    EXPECT_EQ(clinic->group("leaves").size(), 0u);
+    EXPECT_EQ(clinic->group("leaves").count(), 0);
+}
+
 // --- target groups on their own ---------------------------------------------
 
 class TargetGroups : public GameTest {
