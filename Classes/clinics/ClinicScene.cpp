@@ -370,8 +370,10 @@ bool ClinicScene::clearTarget(int tool, size_t index) {
     if (targets.treatedBy() == TargetGroup::Treated::ByTag)
         targets.markTreated(index);
     reactToTreated(work.reaction);
-    if (work.burst)
-        ToolFinisher::sparkleAndBurst(this, work.burst, target->getPosition());
+    if (work.burst) {
+        GameSound::playEffect(ToolFinisher::kSparkleSound);
+        ToolFinisher::burst(this, work.burst, target->getPosition(), work.burstZ);
+    }
     if (work.leave) {
         work.leave(target);
     } else {
@@ -405,6 +407,8 @@ bool ClinicScene::treatTarget(int tool, size_t index) {
     Sprite* target = targets.at(index);
     if (work.sound)
         GameSound::playEffect(work.sound);
+    if (work.burst)
+        ToolFinisher::burst(this, work.burst, target->getPosition(), work.burstZ);
     targets.hideRingOf(index);
     targets.markTreated(index);
     if (!work.frames.frames.empty())
