@@ -309,6 +309,15 @@ bool ClinicScene::reaches(int tool, size_t index) const {
     return false;
 }
 
+bool ClinicScene::anyReached(int tool) const {
+    const TargetGroup& targets = targetsOf(tool);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!targets.isTreated(i) && reaches(tool, i))
+            return true;
+    }
+    return false;
+}
+
 void ClinicScene::runWork(int tool) {
     beforeWork(tool);
     switch (toolRow(tool).work.kind) {
@@ -337,12 +346,8 @@ void ClinicScene::runWear(int tool) {
 
     if (work.sound && work.soundRule == Work_Sound::From_First_Move)
         Tool_Sound.startUnlessPlaying(work.sound);
-    if (work.sound && work.soundRule == Work_Sound::While_Working) {
-        bool any = false;
-        for (size_t i = 0; i < targets.size() && !any; ++i)
-            any = working(i);
-        Tool_Sound.playWhile(any, work.sound);
-    }
+    if (work.sound && work.soundRule == Work_Sound::While_Working)
+        Tool_Sound.playWhile(anyReached(tool), work.sound);
 
     for (size_t i = 0; i < targets.size(); ++i) {
         if (!working(i))
@@ -421,7 +426,7 @@ bool ClinicScene::treatTarget(int tool, size_t index) {
     if (work.leave)
         work.leave(target);
     onTargetTreated(tool, index);
-    return countTreated(tool);
+    return work.countsOnTreat && countTreated(tool);
 }
 
 bool ClinicScene::countTreated(int tool) {

@@ -145,6 +145,11 @@ protected:
     bool pointIn(const engine::Node* node, engine::Vec2& point) const;
     /// The tip of `tool` reaches target `index` of its group.
     bool reaches(int tool, size_t index) const;
+    /// The tip of `tool` reaches an untreated target of its group.
+    bool anyReached(int tool) const;
+    /// The remove-on-contact rule of `tool`'s row, for a custom tool that
+    /// removes at times (the tweezers, while empty).
+    void removeReached(int tool) { runRemove(tool); }
 
     // --- hooks -------------------------------------------------------------------
     /// A touch began while something covers the panel (a pop-up); true takes

@@ -106,6 +106,10 @@ Tool_Work Tool_Work::passingBusyTargets() const {
     return changed(*this, [](Tool_Work& work) { work.skipBusy = true; });
 }
 
+Tool_Work Tool_Work::countedByTheScene() const {
+    return changed(*this, [](Tool_Work& work) { work.countsOnTreat = false; });
+}
+
 Tool_Work Tool_Work::reacting(Mood_Rule rule, const char* animation) const {
     return changed(*this, [rule, animation](Tool_Work& work) {
         work.reaction = {rule, animation};

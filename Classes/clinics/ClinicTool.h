@@ -119,6 +119,9 @@ struct Tool_Work {
     bool onePerEvent = false;
     /// A target that runs an action is passed over.
     bool skipBusy = false;
+    /// False: the scene counts the treated targets itself (a bug counts once
+    /// it is in the jar).
+    bool countsOnTreat = true;
     Tool_Reaction reaction{};
 
     // --- compact rows: a kind of work, then changed copies ---------------------
@@ -138,6 +141,7 @@ struct Tool_Work {
     Tool_Work playing(std::vector<std::string> pictures, float perFrame) const;
     Tool_Work oneTargetPerMove() const;
     Tool_Work passingBusyTargets() const;
+    Tool_Work countedByTheScene() const;
     Tool_Work reacting(Mood_Rule rule, const char* animation) const;
 };
 

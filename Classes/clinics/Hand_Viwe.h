@@ -191,8 +191,6 @@ private:
     /// The tweezers let go of the bug they hold; true when it was the last.
     bool dropHeldBug();
     void finishTweezers(const char* burst);
-    void placeBandage();
-    void giveDrops();
 
     // The magnifier pop-up and the band-aid chooser.
     void openMagnifier();
