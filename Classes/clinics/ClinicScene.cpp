@@ -585,6 +585,10 @@ bool ClinicScene::isInputLocked() const {
 }
 
 void ClinicScene::unlockTool(int tool) {
+    if (tool < 0 || tool >= static_cast<int>(Tools.size()) || !panelTool(tool)) {
+        engine::log("warning: no panel tool %d to unlock", tool);
+        return;
+    }
     panelTool(tool)->setOpacity(StepTracker::kAvailable);
     onUnlocked(tool);
 }
