@@ -35,6 +35,13 @@ class Setting_panel;
 ///
 /// A tool is a row of the table; the scene names its rows (an enum) and
 /// only writes the few rules no kind of work covers, through the hooks.
+///
+/// A scene's `init` makes its nodes in the order it wants them, with these
+/// calls among its own: `addSettingsPanel`, `setInputLockNode` (without it
+/// there is no input lock), `addNextButton`, `addPatient`, `addHintBubble`,
+/// `addGroup` for each target group (its targets and rings), `setTools` then
+/// `addToolPanel`, `addBrushTip`, `buildSteps`, `setupFinisher`; then
+/// `Next_Count = 1`, `SetTool()` and `addInputListeners()`.
 class ClinicScene : public SceneBase {
 public:
     /// `toolInHand` when no tool is held.
