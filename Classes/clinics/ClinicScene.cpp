@@ -59,6 +59,7 @@ void ClinicScene::setTools(std::vector<Clinic_Tool> tools) {
     Tools = std::move(tools);
     Panel_Tools.assign(Tools.size(), nullptr);
     Drag_Tools.assign(Tools.size(), nullptr);
+    Tool_Tips.assign(Tools.size(), nullptr);
 }
 
 void ClinicScene::addToolPanel(const std::string& background, const Vec2& backgroundPlace,
@@ -89,6 +90,10 @@ void ClinicScene::addToolPanel(const std::string& background, const Vec2& backgr
 void ClinicScene::setToolNodes(int tool, Sprite* thumb, Sprite* drag) {
     Panel_Tools[static_cast<size_t>(tool)] = thumb;
     Drag_Tools[static_cast<size_t>(tool)] = drag;
+}
+
+void ClinicScene::setToolTip(int tool, Node* tip) {
+    Tool_Tips[static_cast<size_t>(tool)] = tip;
 }
 
 void ClinicScene::addBrushTip(const std::string& picture, int z) {
@@ -211,19 +216,27 @@ bool ClinicScene::onTouchBegan(Touch* touch, Event*) {
 
     Vec2 panelPoint;
     pointIn(Tool_Panel, panelPoint);
+    std::vector<int> inPanel;
     for (size_t i = 0; i < Tools.size(); ++i) {
-        Sprite* thumb = Panel_Tools[i];
-        if (Tools[i].step == 0 || !thumb)
-            continue;
-        if (thumb->getOpacity() == StepTracker::kAvailable &&
-            ToolContact::contains(thumb, panelPoint)) {
-            pickTool(static_cast<int>(i));
-            break;
-        }
+        if (Tools[i].step != 0)
+            inPanel.push_back(static_cast<int>(i));
     }
+    pickAt(inPanel, panelPoint);
     if (ToolContact::contains(Next_Button, TouchPoint) && Steps.isNextActive())
         pressNext();
     return true;
+}
+
+bool ClinicScene::pickAt(const std::vector<int>& tools, const Vec2& point) {
+    for (int tool : tools) {
+        const Sprite* thumb = panelTool(tool);
+        if (thumb && thumb->getOpacity() == StepTracker::kAvailable &&
+            ToolContact::contains(thumb, point)) {
+            pickTool(tool);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ClinicScene::pickTool(int tool) {
@@ -262,6 +275,12 @@ void ClinicScene::onTouchMoved(Touch* touch, Event*) {
 
 void ClinicScene::followTool(int tool) {
     const Clinic_Tool& row = toolRow(tool);
+    if (Node* tip = Tool_Tips[static_cast<size_t>(tool)]) {
+        dragTool(tool)->setPosition(TouchPoint + row.follow);
+        tip->setPosition(
+            tip->getParent()->convertToNodeSpace(convertToWorldSpace(TouchPoint + row.tipOffset)));
+        return;
+    }
     // A tool that just cut holds still until its lock ends.
     if (!isLockedBy(row.work))
         dragTool(tool)->setPosition(TouchPoint + row.follow);
@@ -270,6 +289,8 @@ void ClinicScene::followTool(int tool) {
 }
 
 Node* ClinicScene::tipOf(int tool) const {
+    if (Node* tip = Tool_Tips[static_cast<size_t>(tool)])
+        return tip;
     return toolRow(tool).usesTip ? Brush_Tip : dragTool(tool);
 }
 

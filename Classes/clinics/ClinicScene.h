@@ -99,6 +99,9 @@ protected:
                       const engine::Vec2& panelPlace, int z);
     /// Thumb and drag image of a row without a step, made by the scene.
     void setToolNodes(int tool, engine::Sprite* thumb, engine::Sprite* drag);
+    /// `tool` works with `tip` instead of `Brush_Tip`: a tool used inside a
+    /// pop-up, whose tip lives in the pop-up's space.
+    void setToolTip(int tool, engine::Node* tip);
     void addBrushTip(const std::string& picture, int z);
     TargetGroup& addGroup(const std::string& name,
                           TargetGroup::Treated treated = TargetGroup::Treated::ByTag,
@@ -214,6 +217,9 @@ protected:
     StepTracker Steps;
     ToolFinisher Finisher;
 
+    /// Picks the first of `tools` whose available thumb holds `point` (in the
+    /// thumbs' space); true when one was picked.
+    bool pickAt(const std::vector<int>& tools, const engine::Vec2& point);
     /// Takes `tool` into the hand: the pick sound, the hint, the drag image
     /// at the finger, the rings on the untreated targets.
     void pickTool(int tool);
@@ -235,6 +241,7 @@ private:
     std::vector<Clinic_Tool> Tools;
     std::vector<engine::Sprite*> Panel_Tools;
     std::vector<engine::Sprite*> Drag_Tools;
+    std::vector<engine::Node*> Tool_Tips;
     std::map<std::string, TargetGroup> Groups;
     engine::Node* Input_Lock = nullptr;
 };

@@ -84,10 +84,6 @@ const Vec2 kChooserAway(0, 5000);
 constexpr std::array<float, 3> kDesignColumns{205.5f, 385.5f, 565.5f};
 constexpr std::array<float, 3> kDesignRows{695, 515, 335};
 
-bool isAvailable(const Node* tool) {
-    return tool->getOpacity() == kAvailable;
-}
-
 std::string hintPicture(int number) {
     return mHelper::numbered("handhint%d.png", number);
 }
@@ -580,6 +576,8 @@ void Hand_Viwe::addGlassPopup() {
     Gel_Brush = mHelper::addSprite(this, toolRow(Popup_Gel).drag, Vec2(-400, -600), 20);
     Gel_Brush->setAnchorPoint(Vec2(0.2f, 0.8f));
     Ice_Cube = mHelper::addSprite(this, toolRow(Popup_Ice).drag, Vec2(-400, -600), 20);
+    for (int tool : {Popup_Gel, Popup_Ice})
+        setToolTip(tool, Popup_Tip);
     setToolNodes(Popup_Gel, Gel_Thumb, Gel_Brush);
     setToolNodes(Popup_Ice, Ice_Thumb, Ice_Cube);
     Hand_Hint = addHidden(this, "Inidication_hand.png", kHandHintStart, 18);
@@ -668,13 +666,8 @@ void Hand_Viwe::touchPopupControls() {
     Vec2 point;
     if (!Glass_Popup->pointIn(convertToWorldSpace(TouchPoint), point))
         return;
-    for (int tool : {Popup_Gel, Popup_Ice}) {
-        Sprite* thumb = panelTool(tool);
-        if (isAvailable(thumb) && ToolContact::contains(thumb, point)) {
-            pickTool(tool);
-            return;
-        }
-    }
+    if (pickAt({Popup_Gel, Popup_Ice}, point))
+        return;
     if (ToolContact::contains(Close_Button, point)) {
         GameSound::playEffect(kPickSound);
         lockInput(0.12f);
@@ -701,20 +694,6 @@ Node* Hand_Viwe::liftedOf(int tool) const {
         default:
             return ClinicScene::liftedOf(tool);
     }
-}
-
-Node* Hand_Viwe::tipOf(int tool) const {
-    return tool == Popup_Gel || tool == Popup_Ice ? Popup_Tip : ClinicScene::tipOf(tool);
-}
-
-void Hand_Viwe::followTool(int tool) {
-    if (tool != Popup_Gel && tool != Popup_Ice) {
-        ClinicScene::followTool(tool);
-        return;
-    }
-    dragTool(tool)->setPosition(TouchPoint);
-    const Vec2 tip = TouchPoint + toolRow(tool).tipOffset;
-    Popup_Tip->setPosition(Glass_Popup->convertToNodeSpace(convertToWorldSpace(tip)));
 }
 
 void Hand_Viwe::onReleased(int tool) {
