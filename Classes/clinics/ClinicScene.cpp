@@ -59,6 +59,7 @@ void ClinicScene::setTools(std::vector<Clinic_Tool> tools) {
     Tools = std::move(tools);
     Panel_Tools.assign(Tools.size(), nullptr);
     Drag_Tools.assign(Tools.size(), nullptr);
+    Tool_Tips.assign(Tools.size(), nullptr);
 }
 
 void ClinicScene::addToolPanel(const std::string& background, const Vec2& backgroundPlace,
@@ -91,6 +92,10 @@ void ClinicScene::setToolNodes(int tool, Sprite* thumb, Sprite* drag) {
     Drag_Tools[static_cast<size_t>(tool)] = drag;
 }
 
+void ClinicScene::setToolTip(int tool, Node* tip) {
+    Tool_Tips[static_cast<size_t>(tool)] = tip;
+}
+
 void ClinicScene::addBrushTip(const std::string& picture, int z) {
     Brush_Tip = addHidden(this, picture, Vec2(), z);
 }
@@ -101,11 +106,18 @@ TargetGroup& ClinicScene::addGroup(const std::string& name, TargetGroup::Treated
 }
 
 TargetGroup& ClinicScene::groupNamed(const std::string& name) {
-    return Groups.at(name);
+    auto found = Groups.find(name);
+    if (found == Groups.end()) {
+        // A table naming a group the scene never made: the tool finds nothing.
+        engine::log("warning: no target group \"%s\"", name.c_str());
+        found = Groups.emplace(name, TargetGroup()).first;
+    }
+    return found->second;
 }
 
 const TargetGroup& ClinicScene::group(const std::string& name) const {
-    return Groups.at(name);
+    const auto found = Groups.find(name);
+    return found == Groups.end() ? noTargets() : found->second;
 }
 
 TargetGroup& ClinicScene::targetsOfTool(int tool) {
@@ -113,8 +125,7 @@ TargetGroup& ClinicScene::targetsOfTool(int tool) {
 }
 
 const TargetGroup& ClinicScene::targetsOf(int tool) const {
-    const auto found = Groups.find(toolRow(tool).target);
-    return found == Groups.end() ? noTargets() : found->second;
+    return group(toolRow(tool).target);
 }
 
 void ClinicScene::buildSteps() {
@@ -205,19 +216,27 @@ bool ClinicScene::onTouchBegan(Touch* touch, Event*) {
 
     Vec2 panelPoint;
     pointIn(Tool_Panel, panelPoint);
+    std::vector<int> inPanel;
     for (size_t i = 0; i < Tools.size(); ++i) {
-        Sprite* thumb = Panel_Tools[i];
-        if (Tools[i].step == 0 || !thumb)
-            continue;
-        if (thumb->getOpacity() == StepTracker::kAvailable &&
-            ToolContact::contains(thumb, panelPoint)) {
-            pickTool(static_cast<int>(i));
-            break;
-        }
+        if (Tools[i].step != 0)
+            inPanel.push_back(static_cast<int>(i));
     }
+    pickAt(inPanel, panelPoint);
     if (ToolContact::contains(Next_Button, TouchPoint) && Steps.isNextActive())
         pressNext();
     return true;
+}
+
+bool ClinicScene::pickAt(const std::vector<int>& tools, const Vec2& point) {
+    for (int tool : tools) {
+        const Sprite* thumb = panelTool(tool);
+        if (thumb && thumb->getOpacity() == StepTracker::kAvailable &&
+            ToolContact::contains(thumb, point)) {
+            pickTool(tool);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ClinicScene::pickTool(int tool) {
@@ -256,6 +275,12 @@ void ClinicScene::onTouchMoved(Touch* touch, Event*) {
 
 void ClinicScene::followTool(int tool) {
     const Clinic_Tool& row = toolRow(tool);
+    if (Node* tip = Tool_Tips[static_cast<size_t>(tool)]) {
+        dragTool(tool)->setPosition(TouchPoint + row.follow);
+        tip->setPosition(
+            tip->getParent()->convertToNodeSpace(convertToWorldSpace(TouchPoint + row.tipOffset)));
+        return;
+    }
     // A tool that just cut holds still until its lock ends.
     if (!isLockedBy(row.work))
         dragTool(tool)->setPosition(TouchPoint + row.follow);
@@ -264,6 +289,8 @@ void ClinicScene::followTool(int tool) {
 }
 
 Node* ClinicScene::tipOf(int tool) const {
+    if (Node* tip = Tool_Tips[static_cast<size_t>(tool)])
+        return tip;
     return toolRow(tool).usesTip ? Brush_Tip : dragTool(tool);
 }
 
@@ -280,17 +307,18 @@ bool ClinicScene::isLockedBy(const Tool_Work& work) const {
 }
 
 const TargetGroup* ClinicScene::meetsGroupOf(const Tool_Work& work) const {
-    if (work.meetsGroup.empty())
-        return nullptr;
-    return &Groups.at(work.meetsGroup);
+    const auto found = Groups.find(work.meetsGroup);
+    return found == Groups.end() ? nullptr : &found->second;
 }
 
 bool ClinicScene::reaches(int tool, size_t index) const {
     const Tool_Work& work = toolRow(tool).work;
     const Node* tip = tipOf(tool);
     const Node* target = targetsOf(tool).at(index);
+    // The target of the same index in the group to meet, or its last one.
     const TargetGroup* meets = meetsGroupOf(work);
-    const Node* met = meets ? meets->at(std::min(index, meets->size() - 1)) : target;
+    const Node* met =
+        meets && meets->size() > 0 ? meets->at(std::min(index, meets->size() - 1)) : target;
     switch (work.reachBy) {
         case Tool_Reach::Meets:
             return ToolContact::meets(tip, met);
@@ -298,6 +326,15 @@ bool ClinicScene::reaches(int tool, size_t index) const {
             return ToolContact::closerThan(tip, target, work.reach);
         case Tool_Reach::Meets_And_Near:
             return ToolContact::meets(tip, met) && ToolContact::closerThan(tip, target, work.reach);
+    }
+    return false;
+}
+
+bool ClinicScene::anyReached(int tool) const {
+    const TargetGroup& targets = targetsOf(tool);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!targets.isTreated(i) && reaches(tool, i))
+            return true;
     }
     return false;
 }
@@ -330,12 +367,8 @@ void ClinicScene::runWear(int tool) {
 
     if (work.sound && work.soundRule == Work_Sound::From_First_Move)
         Tool_Sound.startUnlessPlaying(work.sound);
-    if (work.sound && work.soundRule == Work_Sound::While_Working) {
-        bool any = false;
-        for (size_t i = 0; i < targets.size() && !any; ++i)
-            any = working(i);
-        Tool_Sound.playWhile(any, work.sound);
-    }
+    if (work.sound && work.soundRule == Work_Sound::While_Working)
+        Tool_Sound.playWhile(anyReached(tool), work.sound);
 
     for (size_t i = 0; i < targets.size(); ++i) {
         if (!working(i))
@@ -363,8 +396,10 @@ bool ClinicScene::clearTarget(int tool, size_t index) {
     if (targets.treatedBy() == TargetGroup::Treated::ByTag)
         targets.markTreated(index);
     reactToTreated(work.reaction);
-    if (work.burst)
-        ToolFinisher::sparkleAndBurst(this, work.burst, target->getPosition());
+    if (work.burst) {
+        GameSound::playEffect(ToolFinisher::kSparkleSound);
+        ToolFinisher::burst(this, work.burst, target->getPosition(), work.burstZ);
+    }
     if (work.leave) {
         work.leave(target);
     } else {
@@ -398,6 +433,8 @@ bool ClinicScene::treatTarget(int tool, size_t index) {
     Sprite* target = targets.at(index);
     if (work.sound)
         GameSound::playEffect(work.sound);
+    if (work.burst)
+        ToolFinisher::burst(this, work.burst, target->getPosition(), work.burstZ);
     targets.hideRingOf(index);
     targets.markTreated(index);
     if (!work.frames.frames.empty())
@@ -410,7 +447,7 @@ bool ClinicScene::treatTarget(int tool, size_t index) {
     if (work.leave)
         work.leave(target);
     onTargetTreated(tool, index);
-    return countTreated(tool);
+    return work.countsOnTreat && countTreated(tool);
 }
 
 bool ClinicScene::countTreated(int tool) {
@@ -424,6 +461,8 @@ bool ClinicScene::countTreated(int tool) {
 void ClinicScene::runFill(int tool) {
     const Clinic_Tool& row = toolRow(tool);
     const Tool_Work& work = row.work;
+    if (targetsOf(tool).size() == 0)
+        return;
     Sprite* target = targetsOf(tool).at(0);
     const bool over = reaches(tool, 0);
     if (over && row.handHint)
@@ -567,6 +606,10 @@ bool ClinicScene::isInputLocked() const {
 }
 
 void ClinicScene::unlockTool(int tool) {
+    if (tool < 0 || tool >= static_cast<int>(Tools.size()) || !panelTool(tool)) {
+        engine::log("warning: no panel tool %d to unlock", tool);
+        return;
+    }
     panelTool(tool)->setOpacity(StepTracker::kAvailable);
     onUnlocked(tool);
 }

@@ -35,6 +35,13 @@ class Setting_panel;
 ///
 /// A tool is a row of the table; the scene names its rows (an enum) and
 /// only writes the few rules no kind of work covers, through the hooks.
+///
+/// A scene's `init` makes its nodes in the order it wants them, with these
+/// calls among its own: `addSettingsPanel`, `setInputLockNode` (without it
+/// there is no input lock), `addNextButton`, `addPatient`, `addHintBubble`,
+/// `addGroup` for each target group (its targets and rings), `setTools` then
+/// `addToolPanel`, `addBrushTip`, `buildSteps`, `setupFinisher`; then
+/// `Next_Count = 1`, `SetTool()` and `addInputListeners()`.
 class ClinicScene : public SceneBase {
 public:
     /// `toolInHand` when no tool is held.
@@ -92,6 +99,9 @@ protected:
                       const engine::Vec2& panelPlace, int z);
     /// Thumb and drag image of a row without a step, made by the scene.
     void setToolNodes(int tool, engine::Sprite* thumb, engine::Sprite* drag);
+    /// `tool` works with `tip` instead of `Brush_Tip`: a tool used inside a
+    /// pop-up, whose tip lives in the pop-up's space.
+    void setToolTip(int tool, engine::Node* tip);
     void addBrushTip(const std::string& picture, int z);
     TargetGroup& addGroup(const std::string& name,
                           TargetGroup::Treated treated = TargetGroup::Treated::ByTag,
@@ -145,6 +155,11 @@ protected:
     bool pointIn(const engine::Node* node, engine::Vec2& point) const;
     /// The tip of `tool` reaches target `index` of its group.
     bool reaches(int tool, size_t index) const;
+    /// The tip of `tool` reaches an untreated target of its group.
+    bool anyReached(int tool) const;
+    /// The remove-on-contact rule of `tool`'s row, for a custom tool that
+    /// removes at times (the tweezers, while empty).
+    void removeReached(int tool) { runRemove(tool); }
 
     // --- hooks -------------------------------------------------------------------
     /// A touch began while something covers the panel (a pop-up); true takes
@@ -202,6 +217,9 @@ protected:
     StepTracker Steps;
     ToolFinisher Finisher;
 
+    /// Picks the first of `tools` whose available thumb holds `point` (in the
+    /// thumbs' space); true when one was picked.
+    bool pickAt(const std::vector<int>& tools, const engine::Vec2& point);
     /// Takes `tool` into the hand: the pick sound, the hint, the drag image
     /// at the finger, the rings on the untreated targets.
     void pickTool(int tool);
@@ -223,6 +241,7 @@ private:
     std::vector<Clinic_Tool> Tools;
     std::vector<engine::Sprite*> Panel_Tools;
     std::vector<engine::Sprite*> Drag_Tools;
+    std::vector<engine::Node*> Tool_Tips;
     std::map<std::string, TargetGroup> Groups;
     engine::Node* Input_Lock = nullptr;
 };

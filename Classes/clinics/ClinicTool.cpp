@@ -74,6 +74,13 @@ Tool_Work Tool_Work::bursting(const char* file) const {
     return changed(*this, [file](Tool_Work& work) { work.burst = file; });
 }
 
+Tool_Work Tool_Work::burstingAt(const char* file, int z) const {
+    return changed(*this, [file, z](Tool_Work& work) {
+        work.burst = file;
+        work.burstZ = z;
+    });
+}
+
 Tool_Work Tool_Work::leaving(std::function<void(engine::Sprite*)> what) const {
     return changed(*this, [&what](Tool_Work& work) { work.leave = std::move(what); });
 }
@@ -97,6 +104,10 @@ Tool_Work Tool_Work::oneTargetPerMove() const {
 
 Tool_Work Tool_Work::passingBusyTargets() const {
     return changed(*this, [](Tool_Work& work) { work.skipBusy = true; });
+}
+
+Tool_Work Tool_Work::countedByTheScene() const {
+    return changed(*this, [](Tool_Work& work) { work.countsOnTreat = false; });
 }
 
 Tool_Work Tool_Work::reacting(Mood_Rule rule, const char* animation) const {

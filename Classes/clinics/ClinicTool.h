@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "clinics/ToolFinisher.h"
 #include "clinics/ToolRub.h"
 #include "engine/base/Types.h"
 
@@ -104,8 +105,10 @@ struct Tool_Work {
     Work_Sound soundRule = Work_Sound::Per_Target;
     /// A cleared target stops the tool's looping sound.
     bool stopSoundOnClear = false;
-    /// The sparkle and this burst at each cleared target.
+    /// A burst at each treated target: worn down, with the sparkle; removed,
+    /// after the row's sound.
     const char* burst = nullptr;
+    int burstZ = ToolFinisher::kBurstZ;
     /// What a treated target does; without it a worn-down target just ends
     /// at opacity 0.
     std::function<void(engine::Sprite*)> leave{};
@@ -116,6 +119,9 @@ struct Tool_Work {
     bool onePerEvent = false;
     /// A target that runs an action is passed over.
     bool skipBusy = false;
+    /// False: the scene counts the treated targets itself (a bug counts once
+    /// it is in the jar).
+    bool countsOnTreat = true;
     Tool_Reaction reaction{};
 
     // --- compact rows: a kind of work, then changed copies ---------------------
@@ -129,11 +135,13 @@ struct Tool_Work {
     Tool_Work sounding(const char* file, Work_Sound rule) const;
     Tool_Work stoppingSoundOnClear() const;
     Tool_Work bursting(const char* file) const;
+    Tool_Work burstingAt(const char* file, int z) const;
     Tool_Work leaving(std::function<void(engine::Sprite*)> what) const;
     Tool_Work lockedFor(Tool_Lock by, float seconds) const;
     Tool_Work playing(std::vector<std::string> pictures, float perFrame) const;
     Tool_Work oneTargetPerMove() const;
     Tool_Work passingBusyTargets() const;
+    Tool_Work countedByTheScene() const;
     Tool_Work reacting(Mood_Rule rule, const char* animation) const;
 };
 

@@ -83,10 +83,6 @@ const Vec2 kChooserAway(0, 5000);
 constexpr std::array<float, 3> kDesignColumns{205.5f, 385.5f, 565.5f};
 constexpr std::array<float, 3> kDesignRows{695, 515, 335};
 
-bool isAvailable(const Node* tool) {
-    return tool->getOpacity() == kAvailable;
-}
-
 std::string hintPicture(int number) {
     return mHelper::numbered("handhint%d.png", number);
 }
@@ -209,7 +205,14 @@ std::vector<Clinic_Tool> makeToolTable() {
                 .reacting(Mood_Rule::Cooldown_Clear, kPain),
             unlocking(spotBurst(), "tweezers"))
             .drawn({0.2f, 0.1f}),
-        Clinic_Tool::make("tweezers", {190, 210}, "bugs", W::custom(),
+        // The tweezers pluck one bug at a time; it counts once it is in the jar.
+        Clinic_Tool::make("tweezers", {190, 210}, "bugs",
+                          W::custom()
+                              .sounding("plucker.mp3", S::Per_Target)
+                              .leaving([](Sprite* bug) { bug->setVisible(false); })
+                              .oneTargetPerMove()
+                              .countedByTheScene()
+                              .reacting(Mood_Rule::Cooldown_Clear, kSad),
                           unlocking(spotBurst(), "yellow brush"))
             .drawn({0.3f, 0.2f}, 45)
             .locked(),
@@ -250,10 +253,12 @@ std::vector<Clinic_Tool> makeToolTable() {
                               .oneTargetPerMove()
                               .reacting(Mood_Rule::Hold, "Pain_Without_Movement"),
                           kQuietFinish),
-        Clinic_Tool::make("band-aids", {}, "placed bandages", W::custom(),
+        // A wound met opens the band-aid chooser; the choice counts.
+        Clinic_Tool::make("band-aids", {}, "placed bandages",
+                          W::remove(nullptr).oneTargetPerMove().countedByTheScene(),
                           {.sparkle = false, .pulseNext = false})
             .parkedOnRelease({-500, -500}),
-        Clinic_Tool::make("dropper", {80, -200}, "drop wounds", W::custom(), kQuietFinish)
+        Clinic_Tool::make("dropper", {80, -200}, "drop wounds", W::remove("Drop.mp3"), kQuietFinish)
             .following({0, -80}),
         Clinic_Tool::make("cooler", {0, 300}, "ice wounds",
                           W::wear({3, 51})
@@ -572,6 +577,8 @@ void Hand_Viwe::addGlassPopup() {
     Gel_Brush = mHelper::addSprite(this, toolRow(Popup_Gel).drag, Vec2(-400, -600), 20);
     Gel_Brush->setAnchorPoint(Vec2(0.2f, 0.8f));
     Ice_Cube = mHelper::addSprite(this, toolRow(Popup_Ice).drag, Vec2(-400, -600), 20);
+    for (int tool : {Popup_Gel, Popup_Ice})
+        setToolTip(tool, Popup_Tip);
     setToolNodes(Popup_Gel, Gel_Thumb, Gel_Brush);
     setToolNodes(Popup_Ice, Ice_Thumb, Ice_Cube);
     Hand_Hint = addHidden(this, "Inidication_hand.png", kHandHintStart, 18);
@@ -660,13 +667,8 @@ void Hand_Viwe::touchPopupControls() {
     Vec2 point;
     if (!Glass_Popup->pointIn(convertToWorldSpace(TouchPoint), point))
         return;
-    for (int tool : {Popup_Gel, Popup_Ice}) {
-        Sprite* thumb = panelTool(tool);
-        if (isAvailable(thumb) && ToolContact::contains(thumb, point)) {
-            pickTool(tool);
-            return;
-        }
-    }
+    if (pickAt({Popup_Gel, Popup_Ice}, point))
+        return;
     if (ToolContact::contains(Close_Button, point)) {
         GameSound::playEffect(kPickSound);
         lockInput(0.12f);
@@ -693,20 +695,6 @@ Node* Hand_Viwe::liftedOf(int tool) const {
         default:
             return ClinicScene::liftedOf(tool);
     }
-}
-
-Node* Hand_Viwe::tipOf(int tool) const {
-    return tool == Popup_Gel || tool == Popup_Ice ? Popup_Tip : ClinicScene::tipOf(tool);
-}
-
-void Hand_Viwe::followTool(int tool) {
-    if (tool != Popup_Gel && tool != Popup_Ice) {
-        ClinicScene::followTool(tool);
-        return;
-    }
-    dragTool(tool)->setPosition(TouchPoint);
-    const Vec2 tip = TouchPoint + toolRow(tool).tipOffset;
-    Popup_Tip->setPosition(Glass_Popup->convertToNodeSpace(convertToWorldSpace(tip)));
 }
 
 void Hand_Viwe::onReleased(int tool) {
@@ -767,11 +755,7 @@ void Hand_Viwe::steamSmoke() {
         Tool_Sound.startUnlessPlaying("p3_steam face.mp3");
         Steam_Smoke->setVisible(true);
     }
-    const TargetGroup& spots = targetsOf(Steamer);
-    bool overSpot = false;
-    for (size_t i = 0; i < spots.size(); ++i)
-        overSpot = overSpot || (!spots.isTreated(i) && reaches(Steamer, i));
-    drag->setOpacity(overSpot ? kOverSpot : kAvailable);
+    drag->setOpacity(anyReached(Steamer) ? kOverSpot : kAvailable);
 }
 
 void Hand_Viwe::workCustom(int tool) {
@@ -782,12 +766,6 @@ void Hand_Viwe::workCustom(int tool) {
             break;
         case Tweezers:
             pluckBugs();
-            break;
-        case Band_Aids:
-            placeBandage();
-            break;
-        case Dropper:
-            giveDrops();
             break;
         default:
             break;
@@ -811,6 +789,24 @@ void Hand_Viwe::onTargetTreated(int tool, size_t index) {
         Sprite* wound = targetsOf(tool).at(index);
         wound->setPosition(Brush_Tip->getPosition());
         wound->runAction(MoveBy::create(0.2f, Vec2(0, -1000)));
+    }
+    if (tool == Tweezers) {
+        Held_Bug->setVisible(true);
+        Bug_Jar->setPositionX(kJarPeekX);
+        dragTool(tool)->setTexture("Clean_Use_12_2.png");
+        dragTool(tool)->setTag(kTreated);
+    }
+    if (tool == Band_Aids)
+        openBandageChooser(static_cast<int>(index) + 1);
+    if (tool == Dropper) {
+        // A drop falls once, and its wound clears a little later.
+        Sprite* drop = Drops[index];
+        Sprite* wound = targetsOf(tool).at(index);
+        drop->setVisible(true);
+        drop->setScale(1);
+        drop->runAction(Sequence::create(MoveBy::create(0.2f, Vec2(0, -20)), Hide::create()));
+        wound->runAction(Sequence::create(DelayTime::create(0.4f),
+                                          CallFunc::create([wound] { wound->setOpacity(0); })));
     }
 }
 
@@ -857,24 +853,8 @@ void Hand_Viwe::afterFinish(int tool) {
 }
 
 void Hand_Viwe::pluckBugs() {
-    Sprite* tweezers = dragTool(Tweezers);
-    if (tweezers->getTag() != kTreated) {
-        const TargetGroup& bugs = targetsOf(Tweezers);
-        for (size_t i = 0; i < bugs.size(); ++i) {
-            Sprite* bug = bugs.at(i);
-            if (bugs.isTreated(i) || !ToolContact::meets(Brush_Tip, bug))
-                continue;
-            GameSound::playEffect("plucker.mp3");
-            bugs.hideRingOf(i);
-            Held_Bug->setVisible(true);
-            Bug_Jar->setPositionX(kJarPeekX);
-            bug->setVisible(false);
-            bugs.markTreated(i);
-            tweezers->setTexture("Clean_Use_12_2.png");
-            tweezers->setTag(kTreated);
-            Char_idel(kSad, true);
-            return;
-        }
+    if (dragTool(Tweezers)->getTag() != kTreated) {
+        removeReached(Tweezers);
         return;
     }
     if (!ToolContact::meets(Brush_Tip, Bug_Jar))
@@ -907,39 +887,6 @@ void Hand_Viwe::finishTweezers(const char* burst) {
     Complet(Tweezers, burst);
     for (const std::string& name : toolRow(Tweezers).finish.unlocks)
         unlockTool(toolNamed(name));
-}
-
-void Hand_Viwe::placeBandage() {
-    const TargetGroup& placed = targetsOf(Band_Aids);
-    for (size_t i = 0; i < placed.size(); ++i) {
-        if (placed.isTreated(i) || !ToolContact::meets(Brush_Tip, placed.at(i)))
-            continue;
-        openBandageChooser(static_cast<int>(i) + 1);
-        return;
-    }
-}
-
-void Hand_Viwe::giveDrops() {
-    TargetGroup& wounds = targetsOfTool(Dropper);
-    for (size_t i = 0; i < wounds.size(); ++i) {
-        Sprite* wound = wounds.at(i);
-        Sprite* drop = Drops[i];
-        // A drop falls once: afterwards it is hidden, and its wound is done.
-        if (!ToolContact::meets(Brush_Tip, wound) || drop->getNumberOfRunningActions() != 0 ||
-            !drop->isVisible()) {
-            continue;
-        }
-        GameSound::playEffect("Drop.mp3");
-        drop->setVisible(true);
-        drop->setScale(1);
-        drop->runAction(Sequence::create(MoveBy::create(0.2f, Vec2(0, -20)), Hide::create()));
-        wound->runAction(Sequence::create(DelayTime::create(0.4f),
-                                          CallFunc::create([wound] { wound->setOpacity(0); })));
-        if (wounds.countOne()) {
-            Complet(Dropper);
-            return;
-        }
-    }
 }
 
 // --- the magnifier pop-up and the band-aid chooser ---------------------------

@@ -167,8 +167,6 @@ private:
     void onTouchLifted() override;
     void onPicked(int tool) override;
     engine::Node* liftedOf(int tool) const override;
-    engine::Node* tipOf(int tool) const override;
-    void followTool(int tool) override;
     void beforeWork(int tool) override;
     void workCustom(int tool) override;
     void onTargetTreated(int tool, size_t index) override;
@@ -191,8 +189,6 @@ private:
     /// The tweezers let go of the bug they hold; true when it was the last.
     bool dropHeldBug();
     void finishTweezers(const char* burst);
-    void placeBandage();
-    void giveDrops();
 
     // The magnifier pop-up and the band-aid chooser.
     void openMagnifier();

@@ -8,6 +8,8 @@ using engine::SkeletonAnimation;
 
 void PatientMood::express(const std::string& first, const std::string& loop) {
     stopVoice();
+    if (!_patient)
+        return;
     _patient->clearTracks();
     _patient->setTag(kReacting);
     _patient->addAnimation(0, first, false, 0);

@@ -13,7 +13,7 @@ class SkeletonAnimation;
 /// reactions played once with or without a cool-down, the way back to the
 /// idle, and the voice that may go with a reaction. The skeleton keeps all
 /// the state, so the statics work on any patient and the object only binds
-/// one patient and its idle.
+/// one patient and its idle. A mood without a patient does nothing.
 class PatientMood {
 public:
     /// The reaction flag (the skeleton's tag): 1 while an expression is held,
@@ -33,23 +33,34 @@ public:
     // --- the expression held while a tool works ------------------------------
     /// Queues `animation` looping and sets the flag; nothing (false) while an
     /// expression is already held.
-    bool hold(const std::string& animation) const { return startReaction(_patient, animation); }
+    bool hold(const std::string& animation) const {
+        return _patient && startReaction(_patient, animation);
+    }
     /// A first part once, then `loop` looping, the flag set, the last voice
     /// stopped; whatever was held before is replaced.
     void express(const std::string& first, const std::string& loop);
     /// Back to the family's idle unless the flag says it is there already.
-    void release() const { returnToIdleUnlessIdle(_patient, _family); }
+    void release() const {
+        if (_patient)
+            returnToIdleUnlessIdle(_patient, _family);
+    }
     /// Back to the family's idle whatever the flag says.
-    void backToIdle() const { returnToIdle(_patient, _family); }
-    bool isReacting() const { return isReacting(_patient); }
+    void backToIdle() const {
+        if (_patient)
+            returnToIdle(_patient, _family);
+    }
+    bool isReacting() const { return _patient && isReacting(_patient); }
 
     // --- short reactions -------------------------------------------------------
     /// `reaction` once, then the idle looping.
-    void react(const char* reaction) const { playThenIdle(_patient, reaction, idle()); }
+    void react(const char* reaction) const {
+        if (_patient)
+            playThenIdle(_patient, reaction, idle());
+    }
     /// The same, unless an earlier one still cools down; true when it played.
     /// `clearFlag` also puts the flag back to idle.
     bool reactWithCooldown(const char* reaction, bool clearFlag) const {
-        return playWithCooldown(_patient, reaction, clearFlag, idle());
+        return _patient && playWithCooldown(_patient, reaction, clearFlag, idle());
     }
 
     // --- the voice -------------------------------------------------------------

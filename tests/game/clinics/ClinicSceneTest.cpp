@@ -30,6 +30,7 @@ public:
 
     static constexpr Vec2 kSpongeTip{0, 100};
     static constexpr int kCrumbTag = 5;
+    static constexpr int kBurstZ = 20;
 
     static Test_Clinic* create() { return createLayer<Test_Clinic>(); }
 
@@ -90,6 +91,8 @@ private:
         picker.work.kind = Work_Kind::Remove;
         picker.work.sound = "Pimple_Rem.mp3";
         picker.work.leave = [](Sprite* crumb) { crumb->setVisible(false); };
+        picker.work.burst = "bl.plist";
+        picker.work.burstZ = kBurstZ;
         picker.finish.unlocks = {"brush"};
         picker.start = Vec2(1400, 150);
         picker.panelX = 400;
@@ -100,6 +103,7 @@ private:
         brush.drag = "Clean_Use_3.png";
         brush.target = "tangle";
         brush.finish.unlocks = {};
+        brush.work.burst = nullptr;
         brush.startsLocked = true;
         brush.start = Vec2(1650, 150);
         brush.panelX = 650;
@@ -149,6 +153,17 @@ protected:
         for (size_t i = 0; i < rings.size(); ++i)
             shown += rings.ring(i)->isVisible() ? 1 : 0;
         return shown;
+    }
+    /// Bursts on the scene at `place`, at the picker's burst z.
+    int burstsAt(Vec2 place) const {
+        int bursts = 0;
+        for (engine::Node* child : clinic->getChildren()) {
+            if (dynamic_cast<engine::ParticleSystem*>(child) && child->getPosition() == place &&
+                child->getLocalZOrder() == Test_Clinic::kBurstZ) {
+                ++bursts;
+            }
+        }
+        return bursts;
     }
     void finishPicker() {
         pick(Test_Clinic::Picker);
@@ -220,6 +235,8 @@ TEST_F(ClinicProtocol, RemoveTagsWithTheGroupsTagAndCountsEachTargetOnce) {
     EXPECT_FALSE(crumbs.at(1)->isVisible());
     EXPECT_EQ(crumbs.count(), 1);
     EXPECT_EQ(effectsPlayed("Pimple_Rem.mp3").size(), 1u);
+    EXPECT_EQ(burstsAt(crumbs.at(1)->getPosition()), 1) << "one burst, at the removed crumb";
+    EXPECT_TRUE(effectsPlayed("object_tap_sparkle.mp3").empty()) << "the row's sound only";
     EXPECT_EQ(clinic->treated, std::vector<std::string>{"picker 1"});
     EXPECT_EQ(visibleRings(), 2);
 
@@ -251,6 +268,11 @@ TEST_F(ClinicProtocol, AToolUnlockedByAFinishKeepsTheStepOpenUntilItIsDone) {
     tipTo(Test_Clinic::Brush, targetPlace("tangle", 0));
     lift();
     EXPECT_TRUE(clinic->getSteps().isNextActive());
+}
+
+TEST_F(ClinicProtocol, AGroupTheSceneNeverMadeIsEmpty) {
+    EXPECT_EQ(clinic->group("leaves").size(), 0u);
+    EXPECT_EQ(clinic->group("leaves").count(), 0);
 }
 
 // --- target groups on their own ---------------------------------------------
