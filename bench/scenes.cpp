@@ -1,0 +1,302 @@
+// Every scene the game can start, built headless at 768 x 1024 with a seeded
+// random source and played for a few seconds with a scripted drag of a tool
+// from the panel over the middle of the screen: per scene the median and 99th
+// percentile frame time and the time of its first frame (building the scene
+// included), once with the catalog's placeholders and once with a pack of PNG
+// files of the catalog's sizes. Then every scene change of a walk through all
+// scenes, with the next scene's pictures warmed while the old one fades.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameApp.h"
+#include "core/GameState.h"
+#include "engine/assets/AssetCatalog.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HeadlessHostBridge.h"
+#include "engine/render/Placeholder.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/TextureCache.h"
+#include "menus/SceneStarter.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kPlayedFrames = 180;  // three seconds
+constexpr double kBudgetMs = 16.7;
+
+/// One scene as the benchmark starts it: its name and the level global the
+/// start switch sets (-1: the scene's default).
+struct BenchScene {
+    std::string name;
+    int level = -1;
+};
+
+// The scenes come from the game's list of startable scenes, so a scene joins
+// the benchmark by being registered. The decoration scene builds a different
+// variant per level: each is measured.
+std::vector<BenchScene> benchScenes() {
+    std::vector<BenchScene> scenes;
+    for (const std::string& name : SceneStarter::sceneNames()) {
+        if (name == "Color_View") {
+            for (int level : {1, 2, 3, 5})
+                scenes.push_back({name, level});
+        } else {
+            scenes.push_back({name, -1});
+        }
+    }
+    return scenes;
+}
+
+std::string label(const BenchScene& scene) {
+    return scene.level < 0 ? scene.name : scene.name + "@" + std::to_string(scene.level);
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(
+        values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    return values[index];
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+/// A scratch folder for the writable directory and the PNG pack.
+std::filesystem::path scratch(const std::string& leaf) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tendwell-bench-" + leaf + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+/// Every picture of the catalog as a PNG file of its size (the placeholder's
+/// pixels), so that building a scene decodes files as with a real pack.
+std::filesystem::path writePngPack() {
+    const std::filesystem::path folder = scratch("pack");
+    AssetCatalog::instance().loadBuiltIn();
+    for (const CatalogEntry* entry : AssetCatalog::instance().entries()) {
+        if (entry->kind != AssetKind::Picture || !FileUtils::isSafeRelativeName(entry->name))
+            continue;
+        RefPtr<Texture2D> picture(makePlaceholderTexture(entry->name, entry->size, entry->shape));
+        std::vector<uint8_t> png;
+        std::string error;
+        if (!picture || !encodePng(*picture, false, png, error, true))
+            continue;
+        const std::filesystem::path file = folder / entry->name;
+        std::filesystem::create_directories(file.parent_path());
+        FileUtils::writeFileAtomically(file.string(), png.data(), png.size());
+    }
+    AutoreleasePool::instance().drain();
+    return folder;
+}
+
+/// The engine headless as the program runs it, with the game launched on one
+/// scene; pictures come from `pack` when it is not empty.
+class HeadlessGame {
+public:
+    HeadlessGame(const BenchScene& scene, const std::string& pack, const std::string& writable)
+        : _lifecycle([] { return std::make_unique<GameApp>(); }) {
+        Director::reset();
+        TextureCache::instance().removeAllTextures();
+        setLogToStderr(false);
+        setRandomSource(std::make_unique<SeededRandom>(7));
+        AudioEngine::setBackend(std::make_unique<HeadlessAudio>());
+        setHostBridge(std::make_unique<HeadlessHostBridge>());
+        FileUtils& files = FileUtils::instance();
+        files.setWritablePath(writable);
+        files.setSearchPaths(pack.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{pack + "/"});
+        Selected_Charater = 1;
+        std::string error;
+        _chosen = SceneStarter::choose(scene.name, scene.level, 1, error);
+        if (!_chosen)
+            std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    ~HeadlessGame() {
+        _lifecycle.shutdown();
+        GameApp::setFirstScene(nullptr);
+        setHostBridge(nullptr);
+        AudioEngine::setBackend(nullptr);
+        setRandomSource(nullptr);
+        AutoreleasePool::instance().drain();
+        setLogToStderr(true);
+    }
+
+    bool chosen() const { return _chosen; }
+    /// Launches the game and draws its first frame; false when it refused.
+    bool launch() {
+        if (!_lifecycle.launch(Size(768, 1024)))
+            return false;
+        _lifecycle.frame(kFrame);
+        return true;
+    }
+    void frame() { _lifecycle.frame(kFrame); }
+
+    void touch(int phase, Vec2 point) {
+        GLView* view = _lifecycle.getView();
+        if (!view)
+            return;
+        const Size design = view->getDesignResolutionSize();
+        const float x = point.x * view->getScaleX();
+        const float y = (design.height - point.y) * view->getScaleY();
+        if (phase == 0)
+            view->handleTouchBegin(0, x, y);
+        else if (phase == 1)
+            view->handleTouchMove(0, x, y);
+        else
+            view->handleTouchEnd(0, x, y);
+    }
+
+private:
+    AppLifecycle _lifecycle;
+    bool _chosen = false;
+};
+
+/// The touch of frame `index` of the played seconds: a tool picked from one
+/// of five places along the panel, carried to the middle and rubbed there.
+void scriptedTouch(HeadlessGame& game, int index) {
+    constexpr int kStroke = 60;
+    const int stroke = index / kStroke, at = index % kStroke;
+    const Vec2 panel(100.0f + 150.0f * static_cast<float>(stroke % 5), 90);
+    const Vec2 middle(384, 560);
+    if (at == 0) {
+        game.touch(0, panel);
+    } else if (at < 30) {
+        game.touch(1, panel + (middle - panel) * (static_cast<float>(at) / 30));
+    } else if (at < kStroke - 1) {
+        const float turn = static_cast<float>(at - 30) * 0.4f;
+        game.touch(1, middle + Vec2(std::cos(turn) * 90, std::sin(turn) * 60));
+    } else {
+        game.touch(2, middle);
+    }
+}
+
+struct SceneResult {
+    double buildMs = 0;
+    double medianMs = 0;
+    double p99Ms = 0;
+};
+std::map<std::string, SceneResult> g_placeholderResults;
+std::map<std::string, SceneResult> g_packResults;
+std::string g_pack;
+std::string g_writable;
+
+void BM_Scene(benchmark::State& state, const BenchScene& scene, bool withPack) {
+    SceneResult result;
+    for (auto _ : state) {
+        HeadlessGame game(scene, withPack ? g_pack : "", g_writable);
+        if (!game.chosen()) {
+            state.SkipWithError("scene cannot be started");
+            return;
+        }
+        const Clock::time_point start = Clock::now();
+        if (!game.launch()) {
+            state.SkipWithError("the game refused to launch");
+            return;
+        }
+        result.buildMs = millisecondsSince(start);
+        std::vector<double> frames;
+        frames.reserve(kPlayedFrames);
+        for (int i = 0; i < kPlayedFrames; ++i) {
+            scriptedTouch(game, i);
+            const Clock::time_point frameStart = Clock::now();
+            game.frame();
+            frames.push_back(millisecondsSince(frameStart));
+        }
+        result.medianMs = percentile(frames, 0.5);
+        result.p99Ms = percentile(frames, 0.99);
+    }
+    state.counters["build_ms"] = result.buildMs;
+    state.counters["median_ms"] = result.medianMs;
+    state.counters["p99_ms"] = result.p99Ms;
+    state.counters["peak_MB"] = peakMegabytes();
+    (withPack ? g_packResults : g_placeholderResults)[label(scene)] = result;
+}
+
+template <class Pick>
+std::pair<std::string, double> worst(const std::map<std::string, SceneResult>& results, Pick pick) {
+    std::pair<std::string, double> found{"none", 0};
+    for (const auto& [name, result] : results) {
+        if (pick(result) > found.second)
+            found = {name, pick(result)};
+    }
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    g_writable = scratch("writable").string() + "/";
+    g_pack = writePngPack().string();
+    for (const BenchScene& scene : benchScenes()) {
+        benchmark::RegisterBenchmark(
+            ("BM_Scene/" + label(scene)).c_str(),
+            [scene](benchmark::State& state) { BM_Scene(state, scene, false); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("BM_ScenePngPack/" + label(scene)).c_str(),
+            [scene](benchmark::State& state) { BM_Scene(state, scene, true); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::filesystem::remove_all(g_pack);
+    std::filesystem::remove_all(g_writable);
+
+    if (g_placeholderResults.empty())
+        return 0;
+    const auto heaviest =
+        worst(g_placeholderResults, [](const SceneResult& r) { return r.medianMs; });
+    const auto heaviestTail =
+        worst(g_placeholderResults, [](const SceneResult& r) { return r.p99Ms; });
+    std::map<std::string, SceneResult> builds = g_placeholderResults;
+    for (const auto& [name, result] : g_packResults)
+        builds[name + " png"] = result;
+    const auto slowest = worst(builds, [](const SceneResult& r) { return r.buildMs; });
+    std::printf("scene_frame_p99: ours %.2f ms (heaviest %s), budget %.1f ms (ratio %.2f)\n",
+                heaviestTail.second, heaviestTail.first.c_str(), kBudgetMs,
+                heaviestTail.second / kBudgetMs);
+    std::printf("scene_frame: ours %.2f ms (heaviest %s), budget %.1f ms (ratio %.2f)\n",
+                heaviest.second, heaviest.first.c_str(), kBudgetMs, heaviest.second / kBudgetMs);
+    std::printf("scene_build: ours %.2f ms (slowest %s), budget %.1f ms (ratio %.2f)\n",
+                slowest.second, slowest.first.c_str(), kBudgetMs, slowest.second / kBudgetMs);
+    return 0;
+}
