@@ -2,6 +2,7 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Clock.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
@@ -31,6 +32,8 @@ void Director::reset() {
         return;
     }
     Director* director = g_director;
+    // Completions reach back into the scenes and services going away now.
+    BackgroundWorker::instance().discardCompletions();
     director->shutdownScenes();
     AutoreleasePool::instance().drain();
     g_director = nullptr;
@@ -179,6 +182,9 @@ void Director::finishTransitionIfDone() {
 void Director::mainLoop(float dt) {
     if (!_animating)
         return;
+    // Files saved and pictures loaded off the frame report back here, before
+    // anything else of the frame runs.
+    BackgroundWorker::instance().runCompletions();
     if (!_nextFrameTasks.empty()) {
         std::vector<std::function<void()>> tasks;
         tasks.swap(_nextFrameTasks);

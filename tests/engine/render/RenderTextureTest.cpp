@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Placeholder.h"
@@ -229,6 +233,54 @@ TEST_F(RenderTextureSaveTest, NamesLeavingTheWritableDirectoryAreRefused) {
     EXPECT_FALSE(called);
     EXPECT_TRUE(directory.list().empty());
     EXPECT_EQ(harness.loggedCount("refusing to save a picture as \"../escape.png\""), 1);
+}
+
+TEST_F(RenderTextureSaveTest, TheFrameOnlyCopiesThePixelsTheWorkerWritesTheFile) {
+    // As in the window: completions come when the work is done, and the
+    // worker is held busy, so nothing of the save can happen inside the frame.
+    BackgroundWorker& worker = BackgroundWorker::instance();
+    worker.setCompletionsWaited(false);
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    worker.post([opened] { opened.wait(); });
+
+    std::vector<std::string> events;
+    FileUtils::setWriteObserver([&](const std::string& fullPath) {
+        events.push_back("written " + std::filesystem::path(fullPath).filename().string());
+    });
+    RefPtr<RenderTexture> target(RenderTexture::create(2, 2));
+    target->clear(0, 0, 1, 1);
+    target->saveToFile("photo.png", true,
+                       [&](RenderTexture*, const std::string&) { events.push_back("callback"); });
+    harness.step();
+    target->clear(1, 0, 0, 1);  // drawn after the copy: not in the file
+    harness.step();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(std::filesystem::exists(directory / "photo.png"));
+
+    gate.set_value();
+    worker.waitForAll();
+    harness.step();
+    FileUtils::setWriteObserver(nullptr);
+    worker.setCompletionsWaited(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"written photo.png", "callback"}));
+    RefPtr<Texture2D> saved(loadPngTexture(directory / "photo.png"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->pixelAt(0, 0), kBlue);
+}
+
+TEST_F(RenderTextureSaveTest, AFailedWriteIsLoggedOnTheMainThreadAndCallsNothing) {
+    RenderTexture* target = RenderTexture::create(2, 2);
+    bool called = false;
+    std::filesystem::create_directories(directory / "taken.png");  // a folder in the way
+    target->saveToFile("taken.png", true,
+                       [&](RenderTexture*, const std::string&) { called = true; });
+    harness.steps(2);
+    EXPECT_FALSE(called);
+    bool logged = false;
+    for (const std::string& line : harness.logLines())
+        logged = logged || line.rfind("cannot write " + (directory / "taken.png"), 0) == 0;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace
