@@ -12,19 +12,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/GameApp.h"
 #include "core/GameState.h"
 #include "engine/assets/AssetCatalog.h"
+#include "engine/assets/AssetPreloader.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -126,10 +130,13 @@ std::filesystem::path writePngPack() {
 /// scene; pictures come from `pack` when it is not empty.
 class HeadlessGame {
 public:
-    HeadlessGame(const BenchScene& scene, const std::string& pack, const std::string& writable)
+    /// `warm`: the texture cache keeps what the game before left in it.
+    HeadlessGame(const BenchScene& scene, const std::string& pack, const std::string& writable,
+                 bool warm = false)
         : _lifecycle([] { return std::make_unique<GameApp>(); }) {
         Director::reset();
-        TextureCache::instance().removeAllTextures();
+        if (!warm)
+            TextureCache::instance().removeAllTextures();
         setLogToStderr(false);
         setRandomSource(std::make_unique<SeededRandom>(7));
         AudioEngine::setBackend(std::make_unique<HeadlessAudio>());
@@ -222,11 +229,12 @@ void BM_Scene(benchmark::State& state, const BenchScene& scene, bool withPack) {
             return;
         }
         const Clock::time_point start = Clock::now();
-        if (!game.launch()) {
+        const bool launched = game.launch();
+        result.buildMs = millisecondsSince(start);
+        if (!launched) {
             state.SkipWithError("the game refused to launch");
             return;
         }
-        result.buildMs = millisecondsSince(start);
         std::vector<double> frames;
         frames.reserve(kPlayedFrames);
         for (int i = 0; i < kPlayedFrames; ++i) {
@@ -243,6 +251,76 @@ void BM_Scene(benchmark::State& state, const BenchScene& scene, bool withPack) {
     state.counters["p99_ms"] = result.p99Ms;
     state.counters["peak_MB"] = peakMegabytes();
     (withPack ? g_packResults : g_placeholderResults)[label(scene)] = result;
+}
+
+/// One scene change of the walk: the frames of the old scene while the new
+/// one's pictures are preloaded (its delay or fade), then the new scene's
+/// first frame.
+struct ChangeResult {
+    double waitMs = 0;   ///< slowest frame of the old scene meanwhile
+    double buildMs = 0;  ///< the new scene's first frame, its build included
+};
+std::map<std::string, ChangeResult> g_placeholderChanges;
+std::map<std::string, ChangeResult> g_packChanges;
+
+// Frames at the display's pace, as in the window: what is left of each 1/60 s
+// is slept, which is the time the worker gets when all runs on one core.
+void paceFrame(Clock::time_point frameStart) {
+    const auto frameEnd = frameStart + std::chrono::microseconds(16667);
+    if (Clock::now() < frameEnd)
+        std::this_thread::sleep_until(frameEnd);
+}
+
+// Walks through every scene in turn as the game changes scenes: while one
+// runs, the next one's pictures (learned from its first build) are loaded on
+// the worker for up to the length of a fade, then the next is built.
+void BM_SceneChanges(benchmark::State& state, bool withPack) {
+    std::map<std::string, ChangeResult>& results = withPack ? g_packChanges : g_placeholderChanges;
+    const std::vector<BenchScene> scenes = benchScenes();
+    for (auto _ : state) {
+        TextureCache::instance().removeAllTextures();
+        BackgroundWorker::instance().setCompletionsWaited(false);
+        std::unique_ptr<HeadlessGame> game;
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            ChangeResult change;
+            if (game) {
+                AssetPreloader::instance().preloadScene(label(scenes[i]));
+                for (int frame = 0; frame < 30 || AssetPreloader::instance().loading() > 0;
+                     ++frame) {
+                    if (frame >= 120)
+                        break;  // a fade at the most
+                    const Clock::time_point frameStart = Clock::now();
+                    game->frame();
+                    change.waitMs = std::max(change.waitMs, millisecondsSince(frameStart));
+                    paceFrame(frameStart);
+                }
+            }
+            game.reset();
+            game =
+                std::make_unique<HeadlessGame>(scenes[i], withPack ? g_pack : "", g_writable, true);
+            const Clock::time_point start = Clock::now();
+            if (!game->chosen() || !game->launch()) {
+                state.SkipWithError("a scene of the walk cannot be started");
+                break;
+            }
+            change.buildMs = millisecondsSince(start);
+            if (i > 0)  // the first scene is a cold start, measured above
+                results[label(scenes[i - 1]) + " > " + label(scenes[i])] = change;
+            for (int frame = 0; frame < 10; ++frame)
+                game->frame();
+        }
+        game.reset();
+        BackgroundWorker::instance().setCompletionsWaited(true);
+    }
+    double worstBuild = 0, worstWait = 0;
+    for (const auto& [name, change] : results) {
+        worstBuild = std::max(worstBuild, change.buildMs);
+        worstWait = std::max(worstWait, change.waitMs);
+    }
+    state.counters["worst_build_ms"] = worstBuild;
+    state.counters["worst_wait_ms"] = worstWait;
+    state.counters["cache_MB"] = static_cast<double>(TextureCache::instance().decodedBytes()) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
 }
 
 template <class Pick>
@@ -263,6 +341,15 @@ int main(int argc, char** argv) {
         return 1;
     g_writable = scratch("writable").string() + "/";
     g_pack = writePngPack().string();
+    // What each scene's build asks for, learned once from a first build, so
+    // that the walk through the scene changes can preload it.
+    for (const BenchScene& scene : benchScenes()) {
+        HeadlessGame game(scene, "", g_writable);
+        AssetPreloader::instance().recordBuild(label(scene), [&game]() -> Scene* {
+            game.launch();
+            return nullptr;
+        });
+    }
     for (const BenchScene& scene : benchScenes()) {
         benchmark::RegisterBenchmark(
             ("BM_Scene/" + label(scene)).c_str(),
@@ -275,6 +362,14 @@ int main(int argc, char** argv) {
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_SceneChanges/placeholders",
+                                 [](benchmark::State& state) { BM_SceneChanges(state, false); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SceneChanges/png_pack",
+                                 [](benchmark::State& state) { BM_SceneChanges(state, true); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -287,10 +382,23 @@ int main(int argc, char** argv) {
         worst(g_placeholderResults, [](const SceneResult& r) { return r.medianMs; });
     const auto heaviestTail =
         worst(g_placeholderResults, [](const SceneResult& r) { return r.p99Ms; });
-    std::map<std::string, SceneResult> builds = g_placeholderResults;
+    // A cold build of each scene on its own, as at the start of the game...
+    std::map<std::string, SceneResult> coldBuilds = g_placeholderResults;
     for (const auto& [name, result] : g_packResults)
-        builds[name + " png"] = result;
-    const auto slowest = worst(builds, [](const SceneResult& r) { return r.buildMs; });
+        coldBuilds[name + " png"] = result;
+    const auto slowestCold = worst(coldBuilds, [](const SceneResult& r) { return r.buildMs; });
+    // ...and every scene change as the game makes them, from warm caches.
+    std::pair<std::string, double> slowest{"none", 0};
+    for (const auto* changes : {&g_placeholderChanges, &g_packChanges}) {
+        for (const auto& [name, change] : *changes) {
+            const double frame = std::max(change.buildMs, change.waitMs);
+            if (frame > slowest.second)
+                slowest = {name + (changes == &g_packChanges ? " png" : ""), frame};
+        }
+    }
+    std::printf("scene_build_cold: ours %.2f ms (slowest %s), budget %.1f ms (ratio %.2f)\n",
+                slowestCold.second, slowestCold.first.c_str(), kBudgetMs,
+                slowestCold.second / kBudgetMs);
     std::printf("scene_frame_p99: ours %.2f ms (heaviest %s), budget %.1f ms (ratio %.2f)\n",
                 heaviestTail.second, heaviestTail.first.c_str(), kBudgetMs,
                 heaviestTail.second / kBudgetMs);

@@ -9,6 +9,7 @@
 #include "engine/director/TransitionFade.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -154,6 +155,7 @@ void Director::setNextScene() {
     _runningScene = next;
     _eventDispatcher->setEnabled(true);
     next->onEnter();
+    _sceneChanged = true;
     if (_sceneObserver)
         _sceneObserver(next.get());
 }
@@ -175,6 +177,7 @@ void Director::finishTransitionIfDone() {
     held->onExit();
     held->cleanup();
     _eventDispatcher->setEnabled(true);
+    _sceneChanged = true;
     if (_sceneObserver)
         _sceneObserver(in.get());
 }
@@ -200,6 +203,11 @@ void Director::mainLoop(float dt) {
     finishTransitionIfDone();
     drawScene();
     AutoreleasePool::instance().drain();
+    if (_sceneChanged) {
+        // The scene before is gone by now: its pictures can go too.
+        _sceneChanged = false;
+        TextureCache::instance().sceneChanged();
+    }
     ++_totalFrames;
 }
 

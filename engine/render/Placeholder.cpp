@@ -172,9 +172,10 @@ std::vector<uint8_t> solidRow(int width, Color3B colour) {
 
 }  // namespace
 
-Texture2D* makePlaceholderTexture(const std::string& name, Size size, PlaceholderShape shape) {
-    const int width = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxPictureSide);
-    const int height = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxPictureSide);
+std::vector<uint8_t> placeholderPixels(const std::string& name, Size size, PlaceholderShape shape,
+                                       int& width, int& height) {
+    width = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxPictureSide);
+    height = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxPictureSide);
     const Color3B fill = colourForName(name);
     const Color3B border{static_cast<uint8_t>(fill.r * 3 / 5), static_cast<uint8_t>(fill.g * 3 / 5),
                          static_cast<uint8_t>(fill.b * 3 / 5)};
@@ -200,6 +201,12 @@ Texture2D* makePlaceholderTexture(const std::string& name, Size size, Placeholde
         if (height - 1 - row != row)
             std::memcpy(pixels.data() + rowBytes * (height - 1 - row), line, rowBytes);
     }
+    return pixels;
+}
+
+Texture2D* makePlaceholderTexture(const std::string& name, Size size, PlaceholderShape shape) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels = placeholderPixels(name, size, shape, width, height);
     Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(pixels));
     if (texture)
         texture->setPath(name);

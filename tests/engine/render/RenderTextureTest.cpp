@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/BackgroundWorker.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Placeholder.h"
@@ -21,6 +19,7 @@
 #include "support/Harness.h"
 #include "tests/engine/render/PixelTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/WorkerGate.h"
 
 namespace engine {
 namespace {
@@ -238,11 +237,7 @@ TEST_F(RenderTextureSaveTest, NamesLeavingTheWritableDirectoryAreRefused) {
 TEST_F(RenderTextureSaveTest, TheFrameOnlyCopiesThePixelsTheWorkerWritesTheFile) {
     // As in the window: completions come when the work is done, and the
     // worker is held busy, so nothing of the save can happen inside the frame.
-    BackgroundWorker& worker = BackgroundWorker::instance();
-    worker.setCompletionsWaited(false);
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    worker.post([opened] { opened.wait(); });
+    testing::WorkerGate gate;
 
     std::vector<std::string> events;
     FileUtils::setWriteObserver([&](const std::string& fullPath) {
@@ -258,11 +253,9 @@ TEST_F(RenderTextureSaveTest, TheFrameOnlyCopiesThePixelsTheWorkerWritesTheFile)
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(std::filesystem::exists(directory / "photo.png"));
 
-    gate.set_value();
-    worker.waitForAll();
+    gate.open();
     harness.step();
     FileUtils::setWriteObserver(nullptr);
-    worker.setCompletionsWaited(true);
     EXPECT_EQ(events, (std::vector<std::string>{"written photo.png", "callback"}));
     RefPtr<Texture2D> saved(loadPngTexture(directory / "photo.png"));
     ASSERT_TRUE(saved);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+/// Warms the texture cache for a scene that is about to be built, so that
+/// building it takes no decoding: its pictures are read and decoded (or their
+/// stand-ins synthesised) on the background worker while the running scene
+/// goes on (fades, waits out a delay), and land in the cache on the main
+/// thread, pinned there until the next scene change has passed. Which
+/// pictures a scene asks for is learned from its first build (recordBuild).
+class AssetPreloader {
+public:
+    static AssetPreloader& instance();
+
+    /// Builds a scene through `factory` and notes under `sceneName` every
+    /// picture the build asks the texture cache for; the scene (or null) is
+    /// returned.
+    Scene* recordBuild(const std::string& sceneName, const std::function<Scene*()>& factory);
+    /// The pictures noted for `sceneName`, in the order first asked for.
+    const std::vector<std::string>& picturesOf(const std::string& sceneName) const;
+    /// Forgets every scene's pictures.
+    void forgetScenes() { _scenePictures.clear(); }
+
+    /// Starts loading the noted pictures of `sceneName` that are not cached
+    /// (or on their way). The number of pictures started.
+    size_t preloadScene(const std::string& sceneName);
+    size_t preload(const std::vector<std::string>& names);
+    /// Pictures started and not yet in the cache.
+    size_t loading() const { return _loading.size(); }
+
+private:
+    std::unordered_map<std::string, std::vector<std::string>> _scenePictures;
+    std::unordered_set<std::string> _loading;
+};
+
+}  // namespace engine
