@@ -212,9 +212,9 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
-    Texture2D* frame = _renderer->getFrameTarget();
-    if (frame)
-        frame->fill(Color4B{0, 0, 0, 255});
+    // Queued, so that the renderer can leave it out when the scene's first
+    // pictures cover the whole frame anyway.
+    _renderer->clearTarget(Color4F{0, 0, 0, 1});
     if (_runningScene)
         _runningScene->visit(*_renderer, AffineTransform::identity());
     _renderer->render();

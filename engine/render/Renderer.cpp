@@ -62,7 +62,7 @@ struct Renderer::Impl {
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
     void execute(Command& command);
-    bool isWastedClear(const Command& command, const Command* next);
+    bool isWastedClear(const std::vector<Command>& commands, size_t index);
     void clear(Texture2D& target, const Color4F& color);
 };
 
@@ -100,11 +100,23 @@ void Renderer::Impl::execute(Command& command) {
     }
 }
 
-bool Renderer::Impl::isWastedClear(const Command& command, const Command* next) {
-    if (!std::holds_alternative<QueuedClear>(command) || !next)
+bool Renderer::Impl::isWastedClear(const std::vector<Command>& commands, size_t index) {
+    if (!std::holds_alternative<QueuedClear>(commands[index]))
         return false;
-    const auto* q = std::get_if<QueuedQuad>(next);
-    return q && quads.coversOpaquely(currentTarget(), q->quad, alphaOnly);
+    // Draws into the same target until one covers all of it with opaque
+    // pixels: whatever the clear and the draws before that one leave is
+    // painted over. Anything else (another target, a custom command that may
+    // read the pixels, a new colour mask) ends the search.
+    const Texture2D& target = currentTarget();
+    for (size_t i = index + 1; i < commands.size(); ++i) {
+        if (const auto* q = std::get_if<QueuedQuad>(&commands[i])) {
+            if (quads.coversOpaquely(target, q->quad, alphaOnly))
+                return true;
+        } else if (!std::holds_alternative<QueuedTriangles>(commands[i])) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void Renderer::Impl::clear(Texture2D& target, const Color4F& color) {
@@ -192,10 +204,9 @@ void Renderer::render() {
     while (!impl.queue.empty()) {
         running.swap(impl.queue);
         for (size_t i = 0; i < running.size(); ++i) {
-            // A clear straight under an opaque full-target picture (a scene's
+            // A clear under an opaque full-target picture (a scene's
             // background) would only be painted over.
-            const Command* next = i + 1 < running.size() ? &running[i + 1] : nullptr;
-            if (!impl.isWastedClear(running[i], next))
+            if (!impl.isWastedClear(running, i))
                 impl.execute(running[i]);
         }
         running.clear();
