@@ -57,19 +57,42 @@ struct Renderer::Impl {
     bool rendering = false;
     size_t drawnQuads = 0;
     QuadRasterizer quads;
+    Occlusion occlusion;  ///< kept, so that a steady frame allocates nothing
+    static constexpr int kOccluderPixels = 64 * 64;
     TriangleRasterizer triangles;
 
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
-    void execute(Command& command);
+    void execute(Command& command, const Occlusion* covered = nullptr);
+    /// What later draws paint over of the quad at `index`'s pixels, or null.
+    const Occlusion* occlusionFor(const std::vector<Command>& commands, size_t index);
     bool isWastedClear(const std::vector<Command>& commands, size_t index);
     void clear(Texture2D& target, const Color4F& color);
 };
 
-void Renderer::Impl::execute(Command& command) {
+const Occlusion* Renderer::Impl::occlusionFor(const std::vector<Command>& commands, size_t index) {
+    const auto& q = std::get<QueuedQuad>(commands[index]);
+    const Texture2D& target = currentTarget();
+    // Only a large opaque copy (a background) is worth the look ahead, and
+    // only large opaque pictures over it (panels, patients) are looked for.
+    const int area = target.getPixelsWide() * target.getPixelsHigh();
+    if (!quads.isOpaqueCopy(target, q.quad, alphaOnly, area / 8))
+        return nullptr;
+    occlusion.reset(target.getPixelsHigh());
+    for (size_t i = index + 1; i < commands.size(); ++i) {
+        if (const auto* later = std::get_if<QueuedQuad>(&commands[i])) {
+            quads.addOpaqueRuns(target, later->quad, alphaOnly, kOccluderPixels, occlusion);
+        } else if (!std::holds_alternative<QueuedTriangles>(commands[i])) {
+            break;  // as for a clear: what comes after may read or switch the target
+        }
+    }
+    return occlusion.isEmpty() ? nullptr : &occlusion;
+}
+
+void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
     if (auto* q = std::get_if<QueuedQuad>(&command)) {
         Texture2D& target = currentTarget();
-        if (quads.draw(target, q->quad, alphaOnly)) {
+        if (quads.draw(target, q->quad, alphaOnly, covered)) {
             ++drawnQuads;
             target.touch();
         }
@@ -206,8 +229,14 @@ void Renderer::render() {
         for (size_t i = 0; i < running.size(); ++i) {
             // A clear under an opaque full-target picture (a scene's
             // background) would only be painted over.
-            if (!impl.isWastedClear(running, i))
-                impl.execute(running[i]);
+            if (impl.isWastedClear(running, i))
+                continue;
+            // Background pixels under opaque pictures drawn later in the
+            // same target are left out: they would only be painted over.
+            const Occlusion* covered = std::holds_alternative<QueuedQuad>(running[i])
+                                           ? impl.occlusionFor(running, i)
+                                           : nullptr;
+            impl.execute(running[i], covered);
         }
         running.clear();
     }
