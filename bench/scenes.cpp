@@ -236,13 +236,20 @@ struct SceneResult {
 };
 std::map<std::string, SceneResult> g_placeholderResults;
 std::map<std::string, SceneResult> g_packResults;
-std::string g_pack;
 std::string g_writable;
+
+// Written on first use, so that a run of only some benchmarks skips it.
+std::string g_pack;
+const std::string& packFolder() {
+    if (g_pack.empty())
+        g_pack = writePngPack().string();
+    return g_pack;
+}
 
 void BM_Scene(benchmark::State& state, const BenchScene& scene, bool withPack) {
     SceneResult result;
     for (auto _ : state) {
-        HeadlessGame game(scene, withPack ? g_pack : "", g_writable);
+        HeadlessGame game(scene, withPack ? packFolder() : "", g_writable);
         if (!game.chosen()) {
             state.SkipWithError("scene cannot be started");
             return;
@@ -315,8 +322,8 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
                 }
             }
             game.reset();
-            game =
-                std::make_unique<HeadlessGame>(scenes[i], withPack ? g_pack : "", g_writable, true);
+            game = std::make_unique<HeadlessGame>(scenes[i], withPack ? packFolder() : "",
+                                                  g_writable, true);
             const Clock::time_point start = Clock::now();
             if (!game->chosen() || !game->launch()) {
                 state.SkipWithError("a scene of the walk cannot be started");
@@ -357,7 +364,7 @@ void BM_SceneChangeMemory(benchmark::State& state) {
     for (auto _ : state) {
         TextureCache::instance().removeAllTextures();
         for (int change = 0; change < kChanges; ++change) {
-            HeadlessGame game(scenes[change % scenes.size()], g_pack, g_writable, true);
+            HeadlessGame game(scenes[change % scenes.size()], packFolder(), g_writable, true);
             if (!game.chosen() || !game.launch()) {
                 state.SkipWithError("a scene cannot be started");
                 return;
@@ -393,7 +400,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     g_writable = scratch("writable").string() + "/";
-    g_pack = writePngPack().string();
     // What each scene's build asks for, learned once from a first build, so
     // that the walk through the scene changes can preload it.
     for (const BenchScene& scene : benchScenes()) {
@@ -429,7 +435,8 @@ int main(int argc, char** argv) {
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::filesystem::remove_all(g_pack);
+    if (!g_pack.empty())
+        std::filesystem::remove_all(g_pack);
     std::filesystem::remove_all(g_writable);
 
     if (g_placeholderResults.empty())

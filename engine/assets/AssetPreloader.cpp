@@ -2,27 +2,90 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetCatalog.h"
 #include "engine/base/BackgroundWorker.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
+
+namespace {
+
+// A frame that loads more than this is not a scene's build alone: the
+// oldest names give way.
+constexpr size_t kMaxAskedPerFrame = 4096;
+
+void addOnce(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+}  // namespace
 
 AssetPreloader& AssetPreloader::instance() {
     static AssetPreloader preloader;
     return preloader;
 }
 
+AssetPreloader::AssetPreloader() {
+    TextureCache::instance().setRequestObserver([this](const std::string& name) {
+        if (_askedThisFrame.size() >= kMaxAskedPerFrame)
+            _askedThisFrame.erase(_askedThisFrame.begin());
+        _askedThisFrame.push_back(name);
+    });
+}
+
+void AssetPreloader::notePictures(const std::string& sceneName,
+                                  const std::vector<std::string>& names) {
+    std::vector<std::string>& noted = _scenePictures[sceneName];
+    for (const std::string& name : names)
+        addOnce(noted, name);
+}
+
 Scene* AssetPreloader::recordBuild(const std::string& sceneName,
                                    const std::function<Scene*()>& factory) {
-    std::vector<std::string>& noted = _scenePictures[sceneName];
-    TextureCache& cache = TextureCache::instance();
-    cache.setRequestObserver([&noted](const std::string& name) {
-        if (std::find(noted.begin(), noted.end(), name) == noted.end())
-            noted.push_back(name);
-    });
+    std::vector<std::string> asked;
+    std::swap(asked, _askedThisFrame);
     Scene* scene = factory ? factory() : nullptr;
-    cache.setRequestObserver(nullptr);
+    std::swap(asked, _askedThisFrame);
+    notePictures(sceneName, asked);
     return scene;
+}
+
+void AssetPreloader::sceneRequested(const std::string& from, const std::string& to) {
+    if (to.empty())
+        return;
+    notePictures(to, _askedThisFrame);
+    _askedThisFrame.clear();
+    if (!from.empty() && from != to)
+        addOnce(_followers[from], to);
+}
+
+void AssetPreloader::sceneStarted(const std::string& name) {
+    const auto followers = _followers.find(name);
+    if (followers == _followers.end())
+        return;
+    // Warmed only while that leaves room in the budget: a scene with many
+    // possible successors (clinic selection) gets what fits.
+    TextureCache& cache = TextureCache::instance();
+    const size_t room = cache.getMemoryBudget() / 2;
+    size_t expected = cache.decodedBytes();
+    std::vector<std::string> names;
+    for (const std::string& follower : followers->second) {
+        for (const std::string& picture : picturesOf(follower)) {
+            if (cache.getTextureForKey(picture) ||
+                std::find(names.begin(), names.end(), picture) != names.end())
+                continue;
+            const CatalogEntry* entry = AssetCatalog::instance().peek(picture);
+            const size_t bytes = entry ? static_cast<size_t>(entry->size.width) *
+                                             static_cast<size_t>(entry->size.height) * 4
+                                       : 0;
+            if (expected + bytes > room)
+                break;
+            expected += bytes;
+            names.push_back(picture);
+        }
+    }
+    preload(names);
 }
 
 const std::vector<std::string>& AssetPreloader::picturesOf(const std::string& sceneName) const {
@@ -51,6 +114,8 @@ size_t AssetPreloader::preload(const std::vector<std::string>& names) {
             continue;
         }
         auto load = std::make_shared<PictureLoad>(PictureLoad::prepare(name));
+        if (load->fullPath.empty() && !load->hasPlaceholder)
+            continue;  // nothing to load: the scene's own request reports it
         _loading.insert(name);
         ++started;
         worker.post([load] { load->decode(); },

@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include "engine/action/ActionManager.h"
+#include "engine/assets/AssetPreloader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/BackgroundWorker.h"
 #include "engine/base/Clock.h"
@@ -103,9 +104,22 @@ void Director::runWithScene(Scene* scene) {
     replaceScene(scene);
 }
 
+namespace {
+
+// The scene a transition leads to stands for it.
+std::string nameOfScene(Scene* scene) {
+    if (auto* transition = dynamic_cast<TransitionFade*>(scene))
+        scene = transition->getInScene();
+    return scene ? scene->getSceneName() : "";
+}
+
+}  // namespace
+
 void Director::replaceScene(Scene* scene) {
     if (!scene)
         return;
+    // The scene was built just now: the preloader learns what it loaded.
+    AssetPreloader::instance().sceneRequested(nameOfScene(_runningScene.get()), nameOfScene(scene));
     _nextScene = scene;
 }
 
@@ -204,10 +218,13 @@ void Director::mainLoop(float dt) {
     drawScene();
     AutoreleasePool::instance().drain();
     if (_sceneChanged) {
-        // The scene before is gone by now: its pictures can go too.
+        // The scene before is gone by now: its pictures can go too, and
+        // those of the scenes that may come next start loading.
         _sceneChanged = false;
         TextureCache::instance().sceneChanged();
+        AssetPreloader::instance().sceneStarted(nameOfScene(_runningScene.get()));
     }
+    AssetPreloader::instance().frameEnded();
     ++_totalFrames;
 }
 

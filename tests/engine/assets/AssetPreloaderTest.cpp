@@ -11,10 +11,15 @@
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/BackgroundWorker.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/Harness.h"
 #include "tests/engine/render/PixelTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/SearchPathScope.h"
@@ -119,6 +124,49 @@ TEST_F(AssetPreloaderTest, APictureTheSceneLoadedFirstIsNotReplaced) {
     EXPECT_EQ(cache().getTextureForKey("Photo.png"), own);
     EXPECT_EQ(cache().decodedBytes(), own->byteSize());
     EXPECT_EQ(preloader().loading(), 0u);
+}
+
+// --- learned from the game's own scene changes ------------------------------------
+
+/// A scene of sprites, built and named the way the game builds its scenes.
+Scene* sceneOf(const std::string& name, std::initializer_list<const char*> pictures) {
+    Scene* scene = Scene::create();
+    for (const char* picture : pictures)
+        scene->addChild(Sprite::create(picture));
+    scene->setSceneName(name);
+    return scene;
+}
+
+TEST_F(AssetPreloaderTest, ASceneThatFollowedBeforeIsWarmedWhenItsPredecessorStarts) {
+    tendwell::testing::Harness harness;
+    ASSERT_TRUE(
+        AssetCatalog::instance().loadText("picture Menu_Bg.png 20x20\n"
+                                          "picture Clinic_Bg.png 30x20\n"
+                                          "picture Clinic_Tool.png 8x8 ellipse\n",
+                                          "scenes"));
+    harness.runScene(sceneOf("Menu", {"Menu_Bg.png"}));
+    // The menu's button: the clinic is built and handed over in one go.
+    Director::getInstance()->replaceScene(TransitionFade::create(
+        0.2f, sceneOf("Clinic", {"Clinic_Bg.png", "Clinic_Tool.png"}), Color3B::WHITE));
+    EXPECT_EQ(preloader().picturesOf("Clinic"),
+              (std::vector<std::string>{"Clinic_Bg.png", "Clinic_Tool.png"}));
+    harness.runFor(0.5f);
+
+    // Back to the menu: the clinic's pictures are let go with it...
+    Director::getInstance()->replaceScene(sceneOf("Menu", {"Menu_Bg.png"}));
+    harness.step();
+    EXPECT_EQ(cache().getTextureForKey("Clinic_Tool.png"), nullptr);
+    // ...and, the clinic having followed the menu before, loaded again on the
+    // worker, ready before the clinic is built a second time.
+    EXPECT_EQ(preloader().loading(), 2u);
+    harness.step();
+    Texture2D* tool = cache().getTextureForKey("Clinic_Tool.png");
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(cache().isPinned("Clinic_Tool.png"));
+    EXPECT_EQ(tool->getPixelsWide(), 8);
+    EXPECT_NE(cache().getTextureForKey("Clinic_Bg.png"), nullptr);
+    Sprite* again = Sprite::create("Clinic_Tool.png");
+    EXPECT_EQ(again->getTexture(), tool) << "the build takes the warmed picture";
 }
 
 }  // namespace
