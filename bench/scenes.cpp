@@ -1,10 +1,24 @@
 // Every scene the game can start, built headless at 768 x 1024 with a seeded
-// random source and played for a few seconds with a scripted drag of a tool
+// random source and played for three seconds with a scripted drag of a tool
 // from the panel over the middle of the screen: per scene the median and 99th
 // percentile frame time and the time of its first frame (building the scene
 // included), once with the catalog's placeholders and once with a pack of PNG
-// files of the catalog's sizes. Then every scene change of a walk through all
-// scenes, with the next scene's pictures warmed while the old one fades.
+// files of the catalog's sizes written in the setup. Frame and build times
+// are the main thread's processor time, so that other programs on a shared
+// machine weigh little on them.
+//
+// Then every scene change of a walk through all scenes as the game makes
+// them: while one scene runs (paced at 60 frames a second, as in the window),
+// the next one's pictures are loaded on the worker, then the next is built
+// from the warm cache; the slowest frame of each change counts (wall time).
+// Then the frame that saves a photo, and resident memory over 1000 scene
+// changes.
+//
+// The summary ends with
+//   scene_frame: ours X ms (heaviest SCENE), budget 16.7 ms (ratio R)
+//   scene_build: ours X ms (slowest SCENE), budget 16.7 ms (ratio R)
+// (the build line from the walk's scene changes; the cold builds of each
+// scene on its own, as at the start of the game, are on scene_build_cold).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -39,7 +53,9 @@
 #include "engine/platform/HeadlessHostBridge.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/PngCodec.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "menus/SceneStarter.h"
 
 using namespace engine;
@@ -383,6 +399,43 @@ void BM_SceneChangeMemory(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+/// The frame that takes a photo of the heaviest scene: drawing the snapshot
+/// and queuing its save (encoding and writing run on the worker).
+double g_photoFrameMs = 0;
+
+void BM_PhotoFrame(benchmark::State& state) {
+    HeadlessGame game({"Color_View", 3}, "", g_writable);
+    if (!game.chosen() || !game.launch()) {
+        state.SkipWithError("the decoration scene cannot be started");
+        return;
+    }
+    BackgroundWorker& worker = BackgroundWorker::instance();
+    worker.setCompletionsWaited(false);
+    std::vector<double> frames;
+    int saved = 0;
+    for (auto _ : state) {
+        game.frame();
+        Scene* scene = Director::getInstance()->getRunningScene();
+        RenderTexture* shot = RenderTexture::create(768, 1024);
+        shot->begin();
+        scene->visit();
+        shot->end();
+        shot->saveToFile("Image_Save.png", true,
+                         [&saved](RenderTexture*, const std::string&) { ++saved; });
+        const Clock::time_point start = Clock::now();
+        game.frame();
+        frames.push_back(millisecondsSince(start));
+        state.PauseTiming();
+        worker.waitForAll();
+        game.frame();  // the completion
+        state.ResumeTiming();
+    }
+    worker.setCompletionsWaited(true);
+    g_photoFrameMs = percentile(frames, 0.5);
+    state.counters["frame_ms"] = g_photoFrameMs;
+    state.counters["saved"] = saved;
+}
+
 template <class Pick>
 std::pair<std::string, double> worst(const std::map<std::string, SceneResult>& results, Pick pick) {
     std::pair<std::string, double> found{"none", 0};
@@ -432,6 +485,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_SceneChangeMemory/png_pack", BM_SceneChangeMemory)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PhotoFrame", BM_PhotoFrame)
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -462,6 +518,11 @@ int main(int argc, char** argv) {
     std::printf("scene_build_cold: ours %.2f ms (slowest %s), budget %.1f ms (ratio %.2f)\n",
                 slowestCold.second, slowestCold.first.c_str(), kBudgetMs,
                 slowestCold.second / kBudgetMs);
+    if (g_photoFrameMs > 0) {
+        std::printf(
+            "photo_frame: ours %.2f ms (the frame that saves), budget %.1f ms (ratio %.2f)\n",
+            g_photoFrameMs, kBudgetMs, g_photoFrameMs / kBudgetMs);
+    }
     if (g_memory.changes > 0) {
         std::printf(
             "scene_memory: ours %.1f MB peak, %.1f MB after %d scene changes, %.1f MB "
