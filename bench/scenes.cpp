@@ -8,9 +8,10 @@
 // machine weigh little on them.
 //
 // Then every scene change of a walk through all scenes as the game makes
-// them: while one scene runs (paced at 60 frames a second, as in the window),
-// the next one's pictures are loaded on the worker, then the next is built
-// from the warm cache; the slowest frame of each change counts (wall time).
+// them: while one scene runs (paced at 60 frames a second, as in the window,
+// which leaves the worker its time), the next one's pictures are loaded on
+// the worker, then the next is built from the warm cache; the slowest frame
+// of each change counts.
 // Then the frame that saves a photo, and resident memory over 1000 scene
 // changes.
 //
@@ -299,8 +300,9 @@ void BM_Scene(benchmark::State& state, const BenchScene& scene, bool withPack) {
 /// one's pictures are preloaded (its delay or fade), then the new scene's
 /// first frame.
 struct ChangeResult {
-    double waitMs = 0;   ///< slowest frame of the old scene meanwhile
-    double buildMs = 0;  ///< the new scene's first frame, its build included
+    double waitMs = 0;        ///< slowest frame of the old scene meanwhile
+    double buildMs = 0;       ///< the new scene's first frame, its build included
+    size_t stillLoading = 0;  ///< pictures not loaded yet when it was built
 };
 std::map<std::string, ChangeResult> g_placeholderChanges;
 std::map<std::string, ChangeResult> g_packChanges;
@@ -332,20 +334,22 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
                     if (frame >= 120)
                         break;  // a fade at the most
                     const Clock::time_point frameStart = Clock::now();
+                    const double work = threadMilliseconds();
                     game->frame();
-                    change.waitMs = std::max(change.waitMs, millisecondsSince(frameStart));
+                    change.waitMs = std::max(change.waitMs, threadMilliseconds() - work);
                     paceFrame(frameStart);
                 }
             }
             game.reset();
             game = std::make_unique<HeadlessGame>(scenes[i], withPack ? packFolder() : "",
                                                   g_writable, true);
-            const Clock::time_point start = Clock::now();
+            const double start = threadMilliseconds();
             if (!game->chosen() || !game->launch()) {
                 state.SkipWithError("a scene of the walk cannot be started");
                 break;
             }
-            change.buildMs = millisecondsSince(start);
+            change.buildMs = threadMilliseconds() - start;
+            change.stillLoading = AssetPreloader::instance().loading();
             if (i > 0)  // the first scene is a cold start, measured above
                 results[label(scenes[i - 1]) + " > " + label(scenes[i])] = change;
             for (int frame = 0; frame < 10; ++frame)
@@ -355,10 +359,17 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
         BackgroundWorker::instance().setCompletionsWaited(true);
     }
     double worstBuild = 0, worstWait = 0;
+    size_t late = 0;
     for (const auto& [name, change] : results) {
         worstBuild = std::max(worstBuild, change.buildMs);
         worstWait = std::max(worstWait, change.waitMs);
+        late += change.stillLoading;
+        if (std::max(change.buildMs, change.waitMs) > kBudgetMs) {
+            std::printf("over the budget: %s%s, build %.2f ms, wait %.2f ms\n", name.c_str(),
+                        withPack ? " (png)" : "", change.buildMs, change.waitMs);
+        }
     }
+    state.counters["late_pictures"] = static_cast<double>(late);
     state.counters["worst_build_ms"] = worstBuild;
     state.counters["worst_wait_ms"] = worstWait;
     state.counters["cache_MB"] = static_cast<double>(TextureCache::instance().decodedBytes()) / 1e6;

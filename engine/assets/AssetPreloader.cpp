@@ -1,6 +1,7 @@
 #include "engine/assets/AssetPreloader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/BackgroundWorker.h"
@@ -31,6 +32,8 @@ AssetPreloader::AssetPreloader() {
         if (_askedThisFrame.size() >= kMaxAskedPerFrame)
             _askedThisFrame.erase(_askedThisFrame.begin());
         _askedThisFrame.push_back(name);
+        if (_recording)
+            addOnce(*_recording, name);
     });
 }
 
@@ -44,9 +47,9 @@ void AssetPreloader::notePictures(const std::string& sceneName,
 Scene* AssetPreloader::recordBuild(const std::string& sceneName,
                                    const std::function<Scene*()>& factory) {
     std::vector<std::string> asked;
-    std::swap(asked, _askedThisFrame);
+    std::vector<std::string>* outer = std::exchange(_recording, &asked);
     Scene* scene = factory ? factory() : nullptr;
-    std::swap(asked, _askedThisFrame);
+    _recording = outer;
     notePictures(sceneName, asked);
     return scene;
 }

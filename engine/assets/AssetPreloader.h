@@ -64,6 +64,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> _followers;
     std::unordered_set<std::string> _loading;
     std::vector<std::string> _askedThisFrame;
+    std::vector<std::string>* _recording = nullptr;  ///< recordBuild's list while it runs
 };
 
 }  // namespace engine
