@@ -69,12 +69,14 @@ protected:
 
 TEST_F(AssetPreloaderTest, AFirstBuildNotesEveryPictureItAsksForEvenCachedOnes) {
     cache().addImage("Tool.png");  // cached by an earlier scene
-    EXPECT_EQ(preloader().recordBuild("Treatment",
-                                      [] {
-                                          buildTreatment();
-                                          return nullptr;
-                                      }),
-              nullptr);
+    Scene* built = preloader().recordBuild("Treatment", [] {
+        buildTreatment();
+        // Handed to the director, which notes the scene change on its own.
+        preloader().sceneRequested("", "Treatment_Scene");
+        cache().addImage("Tool.png");
+        return nullptr;
+    });
+    EXPECT_EQ(built, nullptr);
     EXPECT_EQ(preloader().picturesOf("Treatment"),
               (std::vector<std::string>{"Patient.png", "Tool.png", "Photo.png"}));
     cache().addImage("Patient.png");  // after the build: not noted
