@@ -39,6 +39,7 @@
 
 #include "core/GameApp.h"
 #include "core/GameState.h"
+#include "core/SceneRegistry.h"
 #include "engine/assets/AssetCatalog.h"
 #include "engine/assets/AssetPreloader.h"
 #include "engine/audio/AudioEngine.h"
@@ -54,10 +55,9 @@
 #include "engine/platform/HeadlessHostBridge.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/PngCodec.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
-#include "menus/SceneStarter.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -75,18 +75,18 @@ struct BenchScene {
     int level = -1;
 };
 
-// The scenes come from the game's list of startable scenes, so a scene joins
-// the benchmark by being registered. The decoration scene builds a different
-// variant per level: each is measured.
+// The scenes come from the game's scene registry, so a scene joins the
+// benchmark by being registered; a scene with variants (the decoration
+// scene's levels, clinic selection's cards) is measured in each of them.
 std::vector<BenchScene> benchScenes() {
     std::vector<BenchScene> scenes;
-    for (const std::string& name : SceneStarter::sceneNames()) {
-        if (name == "Color_View") {
-            for (int level : {1, 2, 3, 5})
-                scenes.push_back({name, level});
-        } else {
-            scenes.push_back({name, -1});
+    for (const SceneRegistry::Entry* entry : SceneRegistry::entries()) {
+        if (entry->variants.levels.size() <= 1) {
+            scenes.push_back({entry->name, -1});
+            continue;
         }
+        for (int level : entry->variants.levels)
+            scenes.push_back({entry->name, level});
     }
     return scenes;
 }
@@ -181,10 +181,13 @@ public:
         files.setWritablePath(writable);
         files.setSearchPaths(pack.empty() ? std::vector<std::string>{}
                                           : std::vector<std::string>{pack + "/"});
-        Selected_Charater = 1;
         std::string error;
-        _chosen = SceneStarter::choose(scene.name, scene.level, 1, error);
-        if (!_chosen)
+        const SceneFactory factory = SceneRegistry::prepare(
+            {scene.name, scene.level < 0 ? SceneRegistry::kKeep : scene.level, 1}, error);
+        _chosen = factory != nullptr;
+        if (_chosen)
+            GameApp::setFirstScene(factory);
+        else
             std::fprintf(stderr, "%s\n", error.c_str());
     }
     ~HeadlessGame() {

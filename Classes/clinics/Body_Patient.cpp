@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "clinics/PatientMood.h"
 #include "core/PatientRoster.h"
 #include "core/mHelper.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -267,29 +268,21 @@ const std::vector<std::string>& Body_Patient::standardHiddenSlots() {
     return slots;
 }
 
+// The reaction flag lives with the patient's mood; these keep the older calls.
 bool Body_Patient::isReacting(const SkeletonAnimation* skeleton) {
-    return skeleton->getTag() == kReacting;
+    return PatientMood::isReacting(skeleton);
 }
 
 bool Body_Patient::startReaction(SkeletonAnimation* skeleton, const std::string& animation) {
-    if (isReacting(skeleton))
-        return false;
-    skeleton->clearTracks();
-    skeleton->setTag(kReacting);
-    skeleton->addAnimation(0, animation, true, 0);
-    return true;
+    return PatientMood::startReaction(skeleton, animation);
 }
 
 void Body_Patient::returnToIdle(SkeletonAnimation* skeleton, Family family) {
-    skeleton->clearTracks();
-    skeleton->addAnimation(0, idleAnimation(family), true, 0);
-    skeleton->setTag(kIdle);
+    PatientMood::returnToIdle(skeleton, family);
 }
 
 void Body_Patient::returnToIdleUnlessIdle(SkeletonAnimation* skeleton, Family family) {
-    if (skeleton->getTag() == kIdle)
-        return;
-    returnToIdle(skeleton, family);
+    PatientMood::returnToIdleUnlessIdle(skeleton, family);
 }
 
 const char* Body_Patient::idleAnimation(Family family) {

@@ -83,7 +83,7 @@ public:
     /// The first three groups together.
     static const std::vector<std::string>& standardHiddenSlots();
 
-    // --- the reaction flag --------------------------------------------------
+    // --- the reaction flag (PatientMood keeps it; these forward) -------------
     static bool isReacting(const engine::SkeletonAnimation* skeleton);
     /// Clears the tracks, sets the flag and queues `animation` looping on
     /// track 0; false (nothing done) while a reaction is already queued.

@@ -11,18 +11,17 @@
 #include "core/GameSound.h"
 #include "core/GameState.h"
 #include "core/ObjectMask.h"
+#include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "menus/LevelScreen.h"
 #include "menus/Setting_panel.h"
 
 using namespace engine;
@@ -113,10 +112,6 @@ RenderTexture* windowTarget() {
     return target;
 }
 
-void renderNow() {
-    Director::getInstance()->getRenderer()->render();
-}
-
 /// Hides nodes for a moment (a photo without its buttons) and shows them as
 /// they were when it goes.
 class Hidden_While {
@@ -144,13 +139,10 @@ private:
 /// nodes, which show again as they were.
 RenderTexture* snapshot(Node* subject, std::initializer_list<Node*> hidden) {
     RenderTexture* target = windowTarget();
-    target->begin();
-    {
+    target->drawNow([&] {
         const Hidden_While out(hidden);
         subject->visit();
-    }
-    target->end();
-    renderNow();
+    });
     return target;
 }
 
@@ -162,6 +154,8 @@ void popLayer(Node* layer, float wait, float scale, const Vec2& place) {
 }
 
 }  // namespace
+
+REGISTER_SCENE(Color_View, SceneVariants::decoration({1, 2, 3, 5}));
 
 Scene* Color_View::createScene() {
     return createSceneOf<Color_View>("Color_View");
@@ -561,7 +555,7 @@ void Color_View::onKeyReleased(KeyCode code, Event*) {
     // key. A save still being written keeps its gallery request: the player
     // asked for that photo.
     if (code == KeyCode::Back)
-        goBackTo(&LevelScreen::createScene);
+        goBackTo(SceneRegistry::factoryOf("LevelScreen"));
 }
 
 int Color_View::chooserEntryAt(int popup) const {
@@ -631,14 +625,13 @@ void Color_View::paintStroke(const Vec2& current, const Vec2& previous) {
         brush->setColor(Brush_Colors[static_cast<size_t>(Color_No - 1)]);
     }
 
-    Canvas->begin();
-    for (int k = 0; static_cast<float>(k) <= distance; ++k) {
-        const float along = distance > 0 ? static_cast<float>(k) / distance : 0;
-        brush->setPosition(current + (previous - current) * along);
-        brush->visit();
-    }
-    Canvas->end();
-    renderNow();
+    Canvas->drawNow([&] {
+        for (int k = 0; static_cast<float>(k) <= distance; ++k) {
+            const float along = distance > 0 ? static_cast<float>(k) / distance : 0;
+            brush->setPosition(current + (previous - current) * along);
+            brush->visit();
+        }
+    });
 }
 
 void Color_View::stampSticker() {
@@ -649,10 +642,7 @@ void Color_View::stampSticker() {
 
     Sprite* sticker = Sprite::create(mHelper::numbered("Drawing_stickers_Use_%d.png", Sticker_No));
     sticker->setPosition(TouchPoint);
-    Canvas->begin();
-    sticker->visit();
-    Canvas->end();
-    renderNow();
+    Canvas->drawNow(sticker);
 }
 
 // --- the two sides ----------------------------------------------------------
@@ -662,8 +652,7 @@ void Color_View::SetMode() {
         return;
     const bool foot = Scene_Variant == Variant::Foot;
 
-    Canvas->clear(0, 0, 0, 0);
-    renderNow();
+    Canvas->clearNow(0, 0, 0, 0);
     Color_No = 1;
     engine::log("mode no %d", Side_Mode);
 

@@ -6,12 +6,12 @@
 
 #include "clinics/Body_Patient.h"
 #include "clinics/BusyGuard.h"
-#include "clinics/Color_View.h"
 #include "clinics/PatientReaction.h"
 #include "clinics/ToolContact.h"
 #include "clinics/ToolRub.h"
 #include "core/GameSound.h"
 #include "core/GameState.h"
+#include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -20,7 +20,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "menus/LevelScreen.h"
 #include "menus/Setting_panel.h"
 
 using namespace engine;
@@ -246,6 +245,8 @@ bool isAvailable(const Node* tool) {
 }
 
 }  // namespace
+
+REGISTER_SCENE(Hand_Viwe, SceneVariants::clinic(1));
 
 Scene* Hand_Viwe::createScene() {
     return createSceneOf<Hand_Viwe>("Hand_Viwe");
@@ -591,7 +592,7 @@ void Hand_Viwe::Reset() {
 void Hand_Viwe::Next_Actions() {
     mHelper::showFullScreenAd();
     Current_Lavel = 2;
-    replaceWithFade(0.2f, Color_View::createScene());
+    replaceWithFade(0.2f, SceneRegistry::create("Color_View"));
 }
 
 // --- touch began -------------------------------------------------------------
@@ -1580,5 +1581,5 @@ void Hand_Viwe::onKeyReleased(KeyCode code, Event*) {
     // must not start anything, above all not the way on to the decoration
     // scene with its advertisement.
     setTouchOff();
-    leaveByBackKey(&LevelScreen::createScene);
+    leaveByBackKey(SceneRegistry::factoryOf("LevelScreen"));
 }

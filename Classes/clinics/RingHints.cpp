@@ -11,8 +11,8 @@ engine::ParticleSystem* RingHints::createRing(engine::Node* parent, const engine
     return ring;
 }
 
-bool RingHints::isTreated(const engine::Node* target, Treated treated) {
-    return treated == Treated::ByTag ? target->getTag() == kTreatedTag : target->getOpacity() == 0;
+bool RingHints::isTreated(const engine::Node* target, Treated treated, int treatedTag) {
+    return treated == Treated::ByTag ? target->getTag() == treatedTag : target->getOpacity() == 0;
 }
 
 void RingHints::add(engine::Node* target, engine::Node* ring) {
@@ -21,7 +21,7 @@ void RingHints::add(engine::Node* target, engine::Node* ring) {
 
 void RingHints::showOnUntreated() const {
     for (const Pair& pair : _pairs) {
-        if (!pair.target || !isTreated(pair.target, _treated))
+        if (!pair.target || !isTreated(pair.target, _treated, _treatedTag))
             pair.ring->setVisible(true);
     }
 }

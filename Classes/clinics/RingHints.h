@@ -18,7 +18,7 @@ class RingHints {
 public:
     /// How a target shows it is treated.
     enum class Treated {
-        ByTag,      ///< tag 1
+        ByTag,      ///< the treated tag (1 unless the scene says otherwise)
         ByOpacity,  ///< rubbed away to opacity 0
     };
 
@@ -28,10 +28,12 @@ public:
     /// A new ring at `position`, hidden, added to `parent` at `z`.
     static engine::ParticleSystem* createRing(engine::Node* parent, const engine::Vec2& position,
                                               int z);
-    static bool isTreated(const engine::Node* target, Treated treated);
+    static bool isTreated(const engine::Node* target, Treated treated,
+                          int treatedTag = kTreatedTag);
 
     RingHints() = default;
-    explicit RingHints(Treated treated) : _treated(treated) {}
+    explicit RingHints(Treated treated, int treatedTag = kTreatedTag)
+        : _treated(treated), _treatedTag(treatedTag) {}
 
     /// The ring of `target`; a null target marks a ring that shows whenever
     /// the tool is picked.
@@ -52,5 +54,6 @@ private:
     };
 
     Treated _treated = Treated::ByTag;
+    int _treatedTag = kTreatedTag;
     std::vector<Pair> _pairs;
 };

@@ -2,9 +2,7 @@
 
 #include "core/HitDetectHelperNode.h"
 #include "engine/base/RefPtr.h"
-#include "engine/director/Director.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -53,8 +51,6 @@ bool HitDetectHelper::hitTest(engine::Sprite* sprite, const engine::Vec2& point)
         _helperNode->resetPixel();
     }
 
-    _sharedRenderTexture->beginWithClear(0, 0, 0, 0);
-
     engine::Sprite* tested = sprite;
     engine::RefPtr<engine::Sprite> batchCopy;
     if (sprite->isBatched()) {
@@ -68,21 +64,21 @@ bool HitDetectHelper::hitTest(engine::Sprite* sprite, const engine::Vec2& point)
     // Upright, bottom-left at the origin, shifted so that `point` lands on
     // the target's only pixel. The shift is scaled because the point is in
     // node coordinates while the scale stays applied.
-    const SavedPlacement saved(*tested);
-    tested->setAnchorPoint(engine::Vec2(0, 0));
-    tested->setPosition(
-        engine::Vec2(-point.x * tested->getScaleX(), -point.y * tested->getScaleY()));
-    tested->setRotationSkewX(0);
-    tested->setRotationSkewY(0);
-    tested->setSkewX(0);
-    tested->setSkewY(0);
+    _sharedRenderTexture->drawNowWithClear(0, 0, 0, 0, [tested, &point] {
+        const SavedPlacement saved(*tested);
+        tested->setAnchorPoint(engine::Vec2(0, 0));
+        tested->setPosition(
+            engine::Vec2(-point.x * tested->getScaleX(), -point.y * tested->getScaleY()));
+        tested->setRotationSkewX(0);
+        tested->setRotationSkewY(0);
+        tested->setSkewX(0);
+        tested->setSkewY(0);
 
-    tested->visit();
-    _helperNode->visit();
+        tested->visit();
+        _helperNode->visit();
 
-    saved.restore(*tested);
-    _sharedRenderTexture->end();
-    engine::Director::getInstance()->getRenderer()->render();
+        saved.restore(*tested);
+    });
 
     const engine::Color4B pixel = _helperNode->getPixelValue();
     return pixel.r != 0 || pixel.g != 0 || pixel.b != 0 || pixel.a != 0;

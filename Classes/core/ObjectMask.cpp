@@ -1,8 +1,7 @@
 #include "core/ObjectMask.h"
 
 #include "engine/director/Director.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
 ObjectMask* ObjectMask::createMaskForObject(engine::Node* object, engine::Sprite* maskSprite) {
@@ -32,13 +31,9 @@ bool ObjectMask::initWithObject(engine::Node* object, engine::Sprite* maskSprite
 }
 
 void ObjectMask::maskWithoutClear() {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     _maskedTexture->begin();
     if (_object)
         _object->visit();
-    renderer->setColorMask(true);
-    if (_maskSprite)
-        _maskSprite->visit();
-    renderer->setColorMask(false);
+    _maskedTexture->visitAlphaOnly(_maskSprite.get());
     _maskedTexture->end();
 }

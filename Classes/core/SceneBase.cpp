@@ -4,10 +4,10 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 using engine::Director;
 
@@ -79,7 +79,7 @@ void SceneBase::replaceWithFade(float seconds, engine::Scene* next) {
 void SceneBase::goBackTo(SceneFactory target) {
     GameSound::stopAllEffects();
     GameSound::playTap();
-    replaceWithFade(0.4f, target());
+    replaceWithFade(0.4f, target ? target() : nullptr);
 }
 
 void SceneBase::runPressPulse(engine::Node* button, float pressed, float rest) {

@@ -67,7 +67,8 @@ public:
     static void replaceWithFade(float seconds, engine::Scene* next);
     /// The back key of the menu and play scenes: silence, the tap, and a fade
     /// via white of 0.4 s to a fresh scene built only after the silence, so
-    /// that sounds the new scene starts in its `init` are kept.
+    /// that sounds the new scene starts in its `init` are kept. Without a
+    /// target (a scene not registered) the running scene stays.
     static void goBackTo(SceneFactory target);
     /// The press of a button: scales to `pressed`, then back to `rest`, 0.2 s
     /// each (menu buttons shrink and grow back to 1.0).

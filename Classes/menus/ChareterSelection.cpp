@@ -2,6 +2,7 @@
 
 #include "core/GameSound.h"
 #include "core/GameState.h"
+#include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveActions.h"
@@ -40,6 +41,8 @@ constexpr int kRows[ChareterSelection::kPlaces][ChareterSelection::kPlaces] = {
 };
 
 }  // namespace
+
+REGISTER_SCENE(ChareterSelection, SceneVariants::none());
 
 Scene* ChareterSelection::createScene() {
     return createSceneOf<ChareterSelection>("ChareterSelection");

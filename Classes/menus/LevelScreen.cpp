@@ -1,18 +1,20 @@
 #include "menus/LevelScreen.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/GameSound.h"
 #include "core/GameState.h"
+#include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "menus/ChareterSelection.h"
-#include "menus/ClinicRegistry.h"
 
 using namespace engine;
 
@@ -41,6 +43,17 @@ struct Decoration {
     float rotation = 0;
 };
 
+// The scene class each card starts; clinics not built yet are not in the
+// scene registry. Index = LevelNo - 1.
+constexpr std::array<const char*, 5> kBodyClinicScenes{
+    "Hand_Viwe", "Foot_View", "Eye_View", "Ear_View", "Nose_View",
+};
+
+// Index = the draw.
+constexpr std::array<const char*, LevelScreen::kTeethScenes> kTeethSceneNames{
+    "PlayArea", "Screen_2", "Screen_3", "Screen4", "Screen5", "Screen6", "Screen7", "Screen8",
+};
+
 const Decoration kDecorations[] = {
     {2, "Ftool1.png", {351.5f, 318.5f}},
     {2, "Ftool2.png", {288, 207.5f}},
@@ -62,6 +75,8 @@ const Decoration kDecorations[] = {
 };
 
 }  // namespace
+
+REGISTER_SCENE(LevelScreen, SceneVariants::clinicSelection());
 
 Scene* LevelScreen::createScene() {
     return createSceneOf<LevelScreen>("LevelScreen");
@@ -247,19 +262,34 @@ void LevelScreen::GotoPlay() {
 }
 
 Scene* LevelScreen::createClinicScene() {
-    const ClinicRegistry::Entry* entry = nullptr;
-    if (LevelNo == ClinicRegistry::kTeethClinic) {
-        entry = ClinicRegistry::teethScene(ClinicRegistry::drawTeethScene());
-        if (entry && !entry->factory)
-            engine::log("teeth scene %s is not built yet", entry->sceneName);
+    const char* name = nullptr;
+    if (LevelNo == kTeethClinic) {
+        name = teethSceneName(drawTeethScene());
+        if (name && !SceneRegistry::find(name))
+            engine::log("teeth scene %s is not built yet", name);
     } else {
-        entry = ClinicRegistry::clinic(LevelNo);
-        if (entry && !entry->factory)
+        name = clinicSceneName(LevelNo);
+        if (name && !SceneRegistry::find(name))
             engine::log("clinic %d is not built yet", LevelNo);
     }
-    if (!entry || !entry->factory)
+    const SceneFactory factory = name ? SceneRegistry::factoryOf(name) : nullptr;
+    return factory ? factory() : nullptr;
+}
+
+const char* LevelScreen::clinicSceneName(int levelNo) {
+    if (levelNo < 1 || levelNo > static_cast<int>(kBodyClinicScenes.size()))
         return nullptr;
-    return entry->factory();
+    return kBodyClinicScenes[static_cast<size_t>(levelNo - 1)];
+}
+
+const char* LevelScreen::teethSceneName(int draw) {
+    if (draw < 0 || draw >= kTeethScenes)
+        return nullptr;
+    return kTeethSceneNames[static_cast<size_t>(draw)];
+}
+
+int LevelScreen::drawTeethScene() {
+    return static_cast<int>(engine::random().next() & 7u);
 }
 
 void LevelScreen::gotoback() {

@@ -15,6 +15,8 @@ class Sprite;
 class LevelScreen : public SceneBase {
 public:
     static constexpr int kClinics = 6;
+    static constexpr int kTeethClinic = 6;
+    static constexpr int kTeethScenes = 8;
 
     static engine::Scene* createScene();
     static LevelScreen* create();
@@ -31,6 +33,15 @@ public:
     void GotoPlay();
     /// Back to character selection through a fade of 0.1 s.
     void gotoback();
+
+    /// The scene class the card of body clinic `levelNo` (1 to 5) starts;
+    /// null outside.
+    static const char* clinicSceneName(int levelNo);
+    /// The teeth scene class of a draw, 0 to 7; null outside.
+    static const char* teethSceneName(int draw);
+    /// One of the eight teeth scenes, each with chance 1/8: the lowest three
+    /// bits of a number from the engine's random source.
+    static int drawTeethScene();
 
     engine::Sprite* getLevelBg() const { return Level_Bg; }
     engine::Sprite* getNextBtn() const { return Next_Btn; }

@@ -3,6 +3,7 @@
 #include "core/GameApp.h"
 #include "core/GameSound.h"
 #include "core/GameState.h"
+#include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "engine/action/Composites.h"
 #include "engine/action/DelayTime.h"
@@ -23,6 +24,8 @@ const Rect kTitleArea(146.5f, 812.5f, 500, 272);
 constexpr const char* kTitleSound = "TitleSound.mp3";
 
 }  // namespace
+
+REGISTER_SCENE(Main_Screen, SceneVariants::none());
 
 Scene* Main_Screen::createScene() {
     return createSceneOf<Main_Screen>("Main_Screen");

@@ -19,12 +19,19 @@ public:
     /// Queues one release for the next drain of the autorelease pool.
     Ref* autorelease();
     uint32_t getReferenceCount() const { return _referenceCount; }
+    /// True while only the creator's reference exists and nothing has taken
+    /// it over yet (no autorelease, retain or release since `new`).
+    bool isFresh() const { return _fresh; }
+    /// The creator's reference now belongs to a holder that will release it
+    /// (RefPtr::adopt).
+    void handOverCreatorReference() { _fresh = false; }
 
 protected:
     Ref() = default;
 
 private:
     uint32_t _referenceCount = 1;
+    bool _fresh = true;
 };
 
 }  // namespace engine

@@ -7,11 +7,11 @@
 #include "engine/base/Clock.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 namespace engine {
 namespace {

@@ -9,6 +9,8 @@ namespace engine {
 
 AppLifecycle::AppLifecycle(ApplicationFactory factory) : _factory(std::move(factory)) {}
 
+AppLifecycle::AppLifecycle(Application& existing) : _existing(&existing) {}
+
 AppLifecycle::~AppLifecycle() {
     shutdown();
 }
@@ -17,7 +19,12 @@ bool AppLifecycle::launch(const Size& framePixels, const std::string& viewName) 
     if (_application) {
         return true;
     }
-    _application = _factory ? _factory() : nullptr;
+    if (_existing) {
+        _application = _existing;
+    } else {
+        _owned = _factory ? _factory() : nullptr;
+        _application = _owned.get();
+    }
     if (!_application) {
         log("no application to run");
         return false;
@@ -79,7 +86,8 @@ void AppLifecycle::shutdown() {
     }
     Director::reset();
     // The application goes after the scenes: their destructors may still reach it.
-    _application.reset();
+    _application = nullptr;
+    _owned.reset();
     AutoreleasePool::instance().drain();
 }
 

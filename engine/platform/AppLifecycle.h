@@ -21,6 +21,9 @@ using ApplicationFactory = std::function<std::unique_ptr<Application>()>;
 class AppLifecycle {
 public:
     explicit AppLifecycle(ApplicationFactory factory);
+    /// Drives an application object that someone else owns (the phone's
+    /// native entry point keeps its own); it must outlive the launch.
+    explicit AppLifecycle(Application& existing);
     /// Shuts down when still running.
     ~AppLifecycle();
     AppLifecycle(const AppLifecycle&) = delete;
@@ -52,12 +55,14 @@ public:
     /// application object.
     void shutdown();
 
-    Application* getApplication() const { return _application.get(); }
+    Application* getApplication() const { return _application; }
     GLView* getView() const;
 
 private:
     ApplicationFactory _factory;
-    std::unique_ptr<Application> _application;
+    Application* _existing = nullptr;
+    std::unique_ptr<Application> _owned;
+    Application* _application = nullptr;
     bool _inBackground = false;
 };
 

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/AssetSource.h"
 
 namespace engine {
 namespace {
@@ -137,11 +138,15 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
             return candidate;
         }
     }
-    return "";
+    // The asset sources the platform set up (a folder, the app package).
+    return AssetSources::locate(name);
 }
 
 bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
     bytes.clear();
+    if (const AssetSource* source = AssetSources::ownerOf(fullPath)) {
+        return source->read(fullPath, bytes);
+    }
     std::error_code error;
     if (!std::filesystem::is_regular_file(fullPath, error)) {
         return false;

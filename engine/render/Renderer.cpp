@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "engine/base/Log.h"
-#include "engine/render/PixelBlender.h"
-#include "engine/render/QuadRasterizer.h"
-#include "engine/render/TriangleRasterizer.h"
+#include "engine/render/raster/PixelBlender.h"
+#include "engine/render/raster/QuadRasterizer.h"
+#include "engine/render/raster/TriangleRasterizer.h"
 
 namespace engine {
 namespace {

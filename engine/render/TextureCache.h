@@ -58,7 +58,9 @@ public:
     Texture2D* addTexture(const std::string& name, Texture2D* texture);
     void removeAllTextures();
     /// Lets go of every picture that only the cache holds (no node, queued
-    /// draw or skeleton uses it, and no pin). The bytes freed.
+    /// draw or skeleton uses it, and no pin): at a scene change, past the
+    /// budget, and on low memory. Those in use stay cached, so a sprite made
+    /// later shares them instead of loading a second copy. The bytes freed.
     size_t removeUnusedTextures();
 
     /// Keeps `name` through removeUnusedTextures until the next scene change

@@ -9,14 +9,17 @@ enable_testing()
 if(TARGET tendwell_native AND NOT TENDWELL_SANITIZE)
   find_package(Java QUIET COMPONENTS Runtime Development)
   if(Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
-    set(host_source ${CMAKE_SOURCE_DIR}/java/org/tendwell/app/HostActivity.java)
+    file(GLOB host_sources CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/java/common/org/tendwell/app/*.java
+      ${CMAKE_SOURCE_DIR}/java/desktop/org/tendwell/app/*.java)
     set(host_classes ${CMAKE_BINARY_DIR}/java-classes)
-    set(host_class ${host_classes}/org/tendwell/app/HostActivity.class)
-    add_custom_command(OUTPUT ${host_class}
-      COMMAND ${Java_JAVAC_EXECUTABLE} -d ${host_classes} ${host_source}
-      DEPENDS ${host_source}
-      COMMENT "Compiling the Java host activity")
-    add_custom_target(tendwell_java_host ALL DEPENDS ${host_class} tendwell_native)
+    set(host_stamp ${host_classes}/.compiled)
+    add_custom_command(OUTPUT ${host_stamp}
+      COMMAND ${Java_JAVAC_EXECUTABLE} -Xlint:all -Werror -d ${host_classes} ${host_sources}
+      COMMAND ${CMAKE_COMMAND} -E touch ${host_stamp}
+      DEPENDS ${host_sources}
+      COMMENT "Compiling the Java hosts")
+    add_custom_target(tendwell_java_host ALL DEPENDS ${host_stamp} tendwell_native)
 
     # Every request the game makes arrives; a method or class the host lacks
     # is reported undelivered without a crash, and an exception thrown by the
@@ -31,6 +34,40 @@ if(TARGET tendwell_native AND NOT TENDWELL_SANITIZE)
       PASS_REGULAR_EXPRESSION
         "delivered: application=1 showFullAd=1 ShowShareDailog=1 SaveImageToAlbum=1 showExitDialog=1 noSuchMethod=0 noSuchClass=0 throwingRequest=1\narrived: showFullAd,ShowShareDailog,SaveImageToAlbum,showExitDialog,throwingRequest\n"
       FAIL_REGULAR_EXPRESSION "WARNING|Exception|Error")
+
+    # The desktop host drives whole runs through the native entry points and
+    # must end on the headless replay's frame (OPTIONS: more options of the
+    # host; EXPECT: lines its output must hold; both passed joined by '|').
+    function(tendwell_jvm_host_test name script)
+      cmake_parse_arguments(PARSE_ARGV 2 run "" "" "OPTIONS;EXPECT")
+      string(JOIN "|" options ${run_OPTIONS})
+      string(JOIN "|" expect ${run_EXPECT})
+      add_test(NAME app_jvm_host_${name}
+        COMMAND ${CMAKE_COMMAND}
+                -DTENDWELL=$<TARGET_FILE:tendwell>
+                -DJAVA=${Java_JAVA_EXECUTABLE}
+                -DLIBRARY_DIR=$<TARGET_FILE_DIR:tendwell_native>
+                -DCLASSES=${host_classes}
+                -DSCRIPT=${CMAKE_SOURCE_DIR}/tests/replays/${script}.replay
+                -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/jvm-host-${name}
+                "-DHOST_OPTIONS=${options}" "-DEXPECT_LINES=${expect}"
+                -P ${CMAKE_SOURCE_DIR}/tests/app/jvm/RunDesktopHost.cmake)
+      set_tests_properties(app_jvm_host_${name} PROPERTIES TIMEOUT 240)
+    endfunction()
+    tendwell_jvm_host_test(menus_walk menus_walk)
+    tendwell_jvm_host_test(hand_treatment hand_treatment)
+    # The pause falls inside the patient selection's entrance: its frames
+    # must stand still, the next one after the resume must move, and the run
+    # must still end on the frame of a run never paused. The low-memory call
+    # drops pictures that later scenes load again; a call from a thread other
+    # than the render thread is refused.
+    tendwell_jvm_host_test(pause_resume menus_walk
+      OPTIONS --pause-at 100 --pause-frames 120 --low-memory-at 200 --foreign-thread-check
+      EXPECT "paused at frame 100: still for 120 frames"
+             "resumed: the frame moved 1 frame(s) after the resume"
+             "low memory at frame 200"
+             "nativeBackKey refused: not on the render thread"
+             "foreign thread: refused")
   endif()
 endif()
 

@@ -99,5 +99,21 @@ TEST_F(AppLifecycleTest, ClosingTheViewAsksToQuitAndShutdownEndsEverything) {
     EXPECT_FALSE(lifecycle.isQuitRequested());
 }
 
+TEST_F(AppLifecycleTest, AnApplicationOwnedElsewhereOutlivesTheShutdown) {
+    RecordingApp owned(calls, true);
+    {
+        AppLifecycle lifecycle(owned);
+        ASSERT_TRUE(lifecycle.launch(Size(768, 1024)));
+        EXPECT_EQ(lifecycle.getApplication(), &owned);
+        lifecycle.shutdown();
+        EXPECT_FALSE(Director::hasInstance());
+        // A second launch drives the same object again.
+        ASSERT_TRUE(lifecycle.launch(Size(768, 1024)));
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"attributes", "launch 768x1024", "attributes",
+                                               "launch 768x1024"}));
+    EXPECT_EQ(Application::getInstance(), &owned);
+}
+
 }  // namespace
 }  // namespace engine

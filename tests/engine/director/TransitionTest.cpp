@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -1,5 +1,6 @@
 #include "engine/action/ProgressActions.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "tests/support/Matchers.h"
 
 namespace engine {
 namespace {
@@ -39,28 +41,24 @@ protected:
     ProgressTimer* timer = nullptr;
 };
 
-void expectNear(const std::vector<float>& actual, const std::vector<float>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-3f) << i;
-}
-
 TEST_F(ProgressActionsTest, ProgressToMovesFromTheCurrentValue) {
     timer->setPercentage(20);
-    expectNear(sample(ProgressTo::create(1, 80), {0, 15, 30, 60}), {20, 35, 50, 80});
+    EXPECT_THAT(sample(ProgressTo::create(1, 80), {0, 15, 30, 60}),
+                testing::FloatsNear({20, 35, 50, 80}));
     EXPECT_EQ(timer->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ProgressActionsTest, ProgressFromToStartsAtItsOwnValue) {
     timer->setPercentage(90);
     // The incision: 10 to 100 percent in 2.28 s.
-    expectNear(sample(ProgressFromTo::create(2.28f, 10, 100), {0, 57, 136, 137}),
-               {10, 10 + 90 * (57 / 60.0f) / 2.28f, 10 + 90 * (136 / 60.0f) / 2.28f, 100});
+    EXPECT_THAT(sample(ProgressFromTo::create(2.28f, 10, 100), {0, 57, 136, 137}),
+                testing::FloatsNear(
+                    {10, 10 + 90 * (57 / 60.0f) / 2.28f, 10 + 90 * (136 / 60.0f) / 2.28f, 100}));
 }
 
 TEST_F(ProgressActionsTest, ReverseOfFromToGoesBack) {
     ProgressFromTo* forward = ProgressFromTo::create(1, 0, 100);
-    expectNear(sample(forward->reverse(), {0, 30, 60}), {100, 50, 0});
+    EXPECT_THAT(sample(forward->reverse(), {0, 30, 60}), testing::FloatsNear({100, 50, 0}));
 }
 
 TEST_F(ProgressActionsTest, OtherTargetsAreLeftAlone) {

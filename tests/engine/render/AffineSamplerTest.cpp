@@ -1,7 +1,7 @@
 // The turned-quad sampler against a plain reference: bilinear and nearest
 // sampling with transparent texels all around the region.
 
-#include "engine/render/AffineSampler.h"
+#include "engine/render/raster/AffineSampler.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/render/Placeholder.h"
-#include "engine/render/QuadRasterizer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/raster/QuadRasterizer.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/render/OverSpan.h"
-#include "engine/render/PixelBlender.h"
-#include "engine/render/QuadRasterizer.h"
+#include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/PixelBlender.h"
+#include "engine/render/raster/QuadRasterizer.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

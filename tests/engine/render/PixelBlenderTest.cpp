@@ -1,7 +1,7 @@
 // The blend loop against the factor formula for every pair of factors, with
 // and without the alpha-only mask.
 
-#include "engine/render/PixelBlender.h"
+#include "engine/render/raster/PixelBlender.h"
 
 #include <gtest/gtest.h>
 

@@ -2,23 +2,17 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <initializer_list>
-#include <ostream>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/render/QuadRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/raster/QuadRasterizer.h"
+#include "tests/support/Matchers.h"
 
 namespace engine {
-
-inline void PrintTo(const Color4B& c, std::ostream* out) {
-    *out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
 
 namespace testing {
 
@@ -27,20 +21,6 @@ inline constexpr Color4B kRed{255, 0, 0, 255};
 inline constexpr Color4B kGreen{0, 255, 0, 255};
 inline constexpr Color4B kBlue{0, 0, 255, 255};
 inline constexpr Color4B kWhite{255, 255, 255, 255};
-
-/// Every channel within `tolerance` of `expected` (rounding differs by one
-/// between the compositor and the blend loop).
-MATCHER_P2(ColorNear, expected, tolerance, "") {
-    const Color4B& e = expected;
-    const bool near = std::abs(arg.r - e.r) <= tolerance && std::abs(arg.g - e.g) <= tolerance &&
-                      std::abs(arg.b - e.b) <= tolerance && std::abs(arg.a - e.a) <= tolerance;
-    if (!near) {
-        std::ostringstream text;
-        PrintTo(e, &text);
-        *result_listener << "expected " << text.str() << " within " << tolerance;
-    }
-    return near;
-}
 
 /// A texture from premultiplied pixels listed row by row, first row first.
 inline RefPtr<Texture2D> makeTexture(int width, int height, std::initializer_list<Color4B> pixels) {

@@ -1,7 +1,7 @@
 // Off-screen targets as nodes: drawing into them, showing them, reading one
 // pixel back and saving them as pictures.
 
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,59 @@ TEST_F(RenderTextureTest, SpriteCutFromTheTargetStandsUprightWhenFlipped) {
         EXPECT_EQ(frame().pixelAt(18, 20), flipped ? kRed : kGreen);
         EXPECT_EQ(frame().pixelAt(21, 19), flipped ? kGreen : kRed);
     }
+}
+
+// Drawing at once: what the game does for a paint stroke, a snapshot or a
+// pixel read, without touching the renderer's queue itself.
+
+TEST_F(RenderTextureTest, DrawNowHoldsTheDrawingWhenItReturns) {
+    RenderTexture* target = RenderTexture::create(4, 4);
+    target->clear(0, 1, 0, 1);  // queued before: runs first
+    Sprite* top = Sprite::createWithTexture(testing::makeFilled(4, 2, kRed).get());
+    top->setPosition(2, 3);
+    target->drawNow(top);
+
+    EXPECT_EQ(renderer().pendingCommands(), 0u);
+    EXPECT_EQ(target->getTexture()->pixelAt(1, 3), kRed);
+    EXPECT_EQ(target->getTexture()->pixelAt(1, 0), kGreen);
+    EXPECT_EQ(frame().pixelAt(1, 3), kClear) << "the frame is left alone";
+}
+
+TEST_F(RenderTextureTest, DrawNowTakesSeveralVisitsAndAClearFirst) {
+    RenderTexture* target = RenderTexture::create(4, 4);
+    target->clearNow(1, 1, 1, 1);
+    EXPECT_EQ(target->getTexture()->pixelAt(0, 0), kWhite);
+
+    Sprite* dot = Sprite::createWithTexture(testing::makeFilled(1, 1, kBlue).get());
+    target->drawNowWithClear(0, 0, 0, 0, [dot] {
+        for (float x : {0.5f, 2.5f}) {
+            dot->setPosition(x, 0.5f);
+            dot->visit();
+        }
+    });
+    EXPECT_EQ(renderer().pendingCommands(), 0u);
+    EXPECT_EQ(target->getTexture()->pixelAt(0, 0), kBlue);
+    EXPECT_EQ(target->getTexture()->pixelAt(2, 0), kBlue);
+    EXPECT_EQ(target->getTexture()->pixelAt(1, 0), kClear) << "cleared before the dots";
+    EXPECT_EQ(target->getTexture()->pixelAt(3, 3), kClear);
+}
+
+TEST_F(RenderTextureTest, AnAlphaOnlyVisitWritesNoColourAndLaterDrawsWriteEveryChannel) {
+    RenderTexture* target = RenderTexture::create(4, 1);
+    // Drawn normally, opaque green over red would turn the left half green.
+    Sprite* mask = Sprite::createWithTexture(testing::makeFilled(2, 1, kGreen).get());
+    mask->setPosition(1, 0.5f);
+    Sprite* after = Sprite::createWithTexture(testing::makeFilled(1, 1, kBlue).get());
+    after->setPosition(3.5f, 0.5f);
+
+    target->clear(1, 0, 0, 1);
+    target->drawNow([&] {
+        target->visitAlphaOnly(mask);
+        after->visit();
+    });
+    EXPECT_EQ(target->getTexture()->pixelAt(0, 0), kRed);
+    EXPECT_EQ(target->getTexture()->pixelAt(1, 0), kRed);
+    EXPECT_EQ(target->getTexture()->pixelAt(3, 0), kBlue);
 }
 
 TEST_F(RenderTextureTest, OnePixelTargetReadsWhatTheWindowCornerWouldShow) {

@@ -5,7 +5,7 @@
 // compositor's own filter. Its blend straight onto a target against its
 // samples put there by overSpan.
 
-#include "engine/render/ScaleSampler.h"
+#include "engine/render/raster/ScaleSampler.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/render/AffineSampler.h"
-#include "engine/render/OverSpan.h"
-#include "engine/render/QuadRasterizer.h"
+#include "engine/render/raster/AffineSampler.h"
+#include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/QuadRasterizer.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

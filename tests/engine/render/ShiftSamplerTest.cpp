@@ -3,7 +3,7 @@
 // its own lerps worked out texel by texel, in both lane widths, as samples
 // and blended over a target.
 
-#include "engine/render/ShiftSampler.h"
+#include "engine/render/raster/ShiftSampler.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/render/OverSpan.h"
+#include "engine/render/raster/OverSpan.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

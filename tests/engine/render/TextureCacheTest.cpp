@@ -89,6 +89,18 @@ TEST_F(TextureCacheTest, EachNameIsLoadedOnceAndKeptUntilRemoved) {
     EXPECT_EQ(cache().getTextureForKey("Stand_In.png"), nullptr);
 }
 
+TEST_F(TextureCacheTest, LowMemoryDropsOnlyThePicturesNothingElseHolds) {
+    RefPtr<Texture2D> inUse = cache().addImage("On_Disk.png");
+    cache().addImage("Stand_In.png");
+    AutoreleasePool::instance().drain();
+
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureForKey("Stand_In.png"), nullptr);
+    // The picture a sprite still shows stays shared rather than loaded twice.
+    EXPECT_EQ(cache().getTextureForKey("On_Disk.png"), inUse.get());
+    EXPECT_EQ(cache().addImage("On_Disk.png"), inUse.get());
+}
+
 // --- letting pictures go --------------------------------------------------------
 
 TEST_F(TextureCacheTest, APictureNobodyHoldsIsDroppedAndReloadedTheSame) {

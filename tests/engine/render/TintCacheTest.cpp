@@ -1,6 +1,6 @@
 // Tinted copies: always of the texture as it is now, bounded in number and size.
 
-#include "engine/render/TintCache.h"
+#include "engine/render/raster/TintCache.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/render/AffineSampler.h"
-#include "engine/render/OverSpan.h"
-#include "engine/render/QuadRasterizer.h"
-#include "engine/render/ShiftSampler.h"
+#include "engine/render/raster/AffineSampler.h"
+#include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/QuadRasterizer.h"
+#include "engine/render/raster/ShiftSampler.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {

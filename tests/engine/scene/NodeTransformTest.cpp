@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "tests/support/Matchers.h"
 
 using namespace engine;
 
@@ -22,13 +24,6 @@ protected:
     void TearDown() override { Director::reset(); }
 };
 
-void expectRectNear(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3);
-    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3);
-    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3);
-    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3);
-}
-
 }  // namespace
 
 TEST_P(NodeBoundingBox, MapsTheContentRectangleIntoTheParent) {
@@ -41,7 +36,7 @@ TEST_P(NodeBoundingBox, MapsTheContentRectangleIntoTheParent) {
     node->setRotation(c.rotation);
     node->setSkewX(c.skewX);
     node->setSkewY(c.skewY);
-    expectRectNear(node->getBoundingBox(), c.expected);
+    EXPECT_THAT(node->getBoundingBox(), engine::testing::RectNear(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +96,7 @@ TEST(NodeTransform, ChildrenDoNotEnlargeTheBoundingBox) {
     child->setContentSize(Size(500, 500));
     child->setPosition(Vec2(-100, -100));
     node->addChild(child);
-    expectRectNear(node->getBoundingBox(), Rect(0, 0, 10, 10));
+    EXPECT_THAT(node->getBoundingBox(), engine::testing::RectNear(Rect(0, 0, 10, 10)));
     Director::reset();
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Matchers.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace engine::testing {
@@ -85,21 +85,6 @@ struct LabelName {
         return name;
     }
 };
-
-/// Rectangles equal up to float rounding.
-MATCHER_P(RectNear, expected, "") {
-    const Rect& e = expected;
-    constexpr float kTolerance = 1e-3f;
-    return std::fabs(arg.origin.x - e.origin.x) < kTolerance &&
-           std::fabs(arg.origin.y - e.origin.y) < kTolerance &&
-           std::fabs(arg.size.width - e.size.width) < kTolerance &&
-           std::fabs(arg.size.height - e.size.height) < kTolerance;
-}
-
-MATCHER_P(Vec2Near, expected, "") {
-    const Vec2& e = expected;
-    return std::fabs(arg.x - e.x) < 1e-3f && std::fabs(arg.y - e.y) < 1e-3f;
-}
 
 /// Writes a PNG of `width` x `height` whose columns up to `split` are `left`
 /// and the rest `right` (opaque colours).

@@ -5,6 +5,7 @@
 
 #include "clinics/Body_Patient.h"
 #include "clinics/Color_View.h"
+#include "clinics/PatientMood.h"
 #include "core/mHelper.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
@@ -432,6 +433,38 @@ TEST_F(BodyPatientTest, IdleUnlessIdleStartsANewSkeletonButLeavesAnIdleOneAlone)
     patient->setAnimation(0, "Idle_EB", true);
     Body_Patient::returnToIdleUnlessIdle(patient, Body_Patient::Family::Front);
     EXPECT_EQ(playing(patient), "Idle_EB");
+}
+
+TEST_F(BodyPatientTest, AnExpressionReplacesWhatWasHeldAndSilencesTheLastVoice) {
+    PatientMood mood(make(Patient_Scene::Hand, 1), Body_Patient::Family::Front);
+    ASSERT_TRUE(mood.hold("Sad"));
+    mood.speak("tapbutton.mp3");
+    const unsigned voice = mood.voiceSound();
+    ASSERT_NE(voice, 0u);
+    EXPECT_TRUE(audio->isEffectPlaying(voice));
+
+    mood.express("Pain", "Sad");
+    EXPECT_FALSE(audio->isEffectPlaying(voice));
+    EXPECT_EQ(mood.voiceSound(), 0u);
+    EXPECT_TRUE(mood.isReacting());
+    EXPECT_EQ(playing(mood.patient()), "Pain");
+    EXPECT_FALSE(mood.patient()->getCurrent(0)->loop) << "the first part plays once";
+    EXPECT_FALSE(mood.hold("Idle_EB")) << "held until the idle is back";
+
+    mood.backToIdle();
+    EXPECT_EQ(playing(mood.patient()), "Idle");
+    EXPECT_FALSE(mood.isReacting());
+}
+
+TEST_F(BodyPatientTest, ShortReactionsWaitForTheCooldown) {
+    PatientMood mood(make(Patient_Scene::Hand, 1), Body_Patient::Family::Front);
+    ASSERT_TRUE(mood.hold("Sad"));
+    EXPECT_TRUE(mood.reactWithCooldown("Pain", true));
+    EXPECT_FALSE(mood.isReacting()) << "the cleared flag lets the next expression in";
+    EXPECT_FALSE(mood.reactWithCooldown("Sad", false));
+    EXPECT_EQ(playing(mood.patient()), "Pain");
+    harness.runFor(PatientMood::kCooldownSeconds + 0.05f);
+    EXPECT_TRUE(mood.reactWithCooldown("Sad", false));
 }
 
 // --- the patient of the face decoration, end to end ----------------------------

@@ -3,9 +3,9 @@
 #include "app/ReplayScript.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
-#include "clinics/BodySceneRegistry.h"
 #include "clinics/Color_View.h"
 #include "core/GameApp.h"
+#include "core/SceneRegistry.h"
 #include "game/core/GameFixture.h"
 
 using tendwell::testing::GameTest;
@@ -36,15 +36,15 @@ private:
 using ColorViewReplay = GameTest;
 
 TEST_F(ColorViewReplay, TheRegistryBuildsTheSceneForTheLevelItIsGiven) {
-    const BodySceneRegistry::Entry* entry = BodySceneRegistry::find("Color_View");
+    const SceneRegistry::Entry* entry = SceneRegistry::find("Color_View");
     ASSERT_NE(entry, nullptr);
-    ASSERT_NE(entry->level, nullptr);
-    *entry->level = 3;
+    ASSERT_NE(entry->variants.level, nullptr);
+    *entry->variants.level = 3;
     harness.runScene(entry->factory());
     EXPECT_EQ(sceneName(), "Color_View");
     ASSERT_NE(harness.layer<Color_View>(), nullptr);
     EXPECT_EQ(harness.layer<Color_View>()->getVariant(), Color_View::Variant::Ear);
-    EXPECT_EQ(BodySceneRegistry::find("Colour_View"), nullptr);
+    EXPECT_EQ(SceneRegistry::find("Colour_View"), nullptr);
 }
 
 // The script the program replays with `--scene Color_View --level 2
@@ -58,9 +58,9 @@ TEST_F(ColorViewReplay, TheHandScriptRunsToTheEnd) {
     ASSERT_TRUE(script.parse(text, error)) << error;
 
     GameApp app;
-    const BodySceneRegistry::Entry* entry = BodySceneRegistry::find("Color_View");
+    const SceneRegistry::Entry* entry = SceneRegistry::find("Color_View");
     ASSERT_NE(entry, nullptr);
-    *entry->level = 2;
+    *entry->variants.level = 2;
     Selected_Charater = 1;
     harness.runScene(entry->factory());
 

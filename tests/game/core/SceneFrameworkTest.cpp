@@ -3,8 +3,8 @@
 
 #include "core/SceneBase.h"
 #include "engine/director/GLView.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/core/GameFixture.h"
 
 using engine::AudioCall;
@@ -147,6 +147,14 @@ TEST_F(SceneFramework, BackKeySilencesTapsAndFadesViaWhiteToAFreshScene) {
     ProbeScene* fresh = harness.layer<ProbeScene>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, probe);
+}
+
+TEST_F(SceneFramework, GoingBackToASceneThatIsNotRegisteredKeepsTheRunningOne) {
+    ProbeScene* probe = run();
+    SceneBase::goBackTo(nullptr);
+    harness.runFor(0.5f);
+    EXPECT_EQ(harness.layer<ProbeScene>(), probe);
+    EXPECT_EQ(sceneName(), "ProbeScene");
 }
 
 class SceneFrameworkLandscape : public SceneFramework {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/PatientRoster.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/core/GameFixture.h"
 #include "menus/ChareterSelection.h"

@@ -4,10 +4,9 @@
 
 #include "core/GameApp.h"
 #include "engine/base/Random.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/core/GameFixture.h"
-#include "menus/ClinicRegistry.h"
 #include "menus/LevelScreen.h"
 
 using engine::Vec2;
@@ -164,8 +163,8 @@ TEST_F(LevelScreenTest, TheTeethCardDrawsOneOfTheEightTeethScenes) {
     harness.runFor(0.25f);
     EXPECT_EQ(hostRequests("showFullAd"), 1);
     int reported = 0;
-    for (int draw = 0; draw < ClinicRegistry::kTeethScenes; ++draw) {
-        const std::string name = ClinicRegistry::teethScene(draw)->sceneName;
+    for (int draw = 0; draw < LevelScreen::kTeethScenes; ++draw) {
+        const std::string name = LevelScreen::teethSceneName(draw);
         reported += harness.loggedCount("teeth scene " + name + " is not built yet");
     }
     EXPECT_EQ(reported, 1);
@@ -177,7 +176,7 @@ TEST_F(LevelScreenTest, TeethDrawIsTheLowestThreeBitsOfTheRandomSource) {
     std::map<int, int> counts;
     const int draws = 800;
     for (int i = 0; i < draws; ++i) {
-        const int draw = ClinicRegistry::drawTeethScene();
+        const int draw = LevelScreen::drawTeethScene();
         EXPECT_EQ(draw, static_cast<int>(same.next() & 7u));
         ++counts[draw];
     }
@@ -190,7 +189,7 @@ TEST_F(LevelScreenTest, TeethDrawIsTheLowestThreeBitsOfTheRandomSource) {
     }
     std::set<std::string> names;
     for (int draw = 0; draw < 8; ++draw)
-        names.insert(ClinicRegistry::teethScene(draw)->sceneName);
+        names.insert(LevelScreen::teethSceneName(draw));
     EXPECT_EQ(names, (std::set<std::string>{"PlayArea", "Screen_2", "Screen_3", "Screen4",
                                             "Screen5", "Screen6", "Screen7", "Screen8"}));
 }

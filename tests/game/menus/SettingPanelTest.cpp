@@ -3,13 +3,13 @@
 
 #include "core/GameApp.h"
 #include "engine/director/GLView.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/core/GameFixture.h"
 #include "menus/Setting_panel.h"
 

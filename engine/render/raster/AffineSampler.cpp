@@ -1,0 +1,350 @@
+#include "engine/render/raster/AffineSampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "engine/render/raster/FixedPoint.h"
+#include "engine/render/raster/PixelLanes.h"
+#include "engine/render/raster/WideLanes.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// The vertical lerp of two horizontally adjacent texel pairs: the texels to
+// the left in lanes 0-3, those to the right in lanes 4-7.
+inline PixelLanes columnPair(const uint8_t* top, std::ptrdiff_t stride, uint16_t wy) {
+    const PixelLanes weight = {wy, wy, wy, wy, wy, wy, wy, wy};
+    return lerpLanes(loadPixelPair(top), loadPixelPair(top + stride), weight);
+}
+
+// Finishes two pixels from their column pairs with horizontal weights wa, wb.
+inline void storePixels(const PixelLanes& a, uint16_t wa, const PixelLanes& b, uint16_t wb,
+                        uint8_t* out) {
+    const PixelLanes lefts = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
+    const PixelLanes rights = __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+    const PixelLanes weights = {wa, wa, wa, wa, wb, wb, wb, wb};
+    storePixelPair(lerpLanes(lefts, rights, weights), out);
+}
+
+// The pixels i in [0, count) whose fixed-point position p + i * step lies
+// in [lo, hi], as [begin, end): exact, in 64 bits, so that the unchecked
+// loop may read every texel those pixels name.
+void stepsWithin(int64_t p, int64_t step, int64_t lo, int64_t hi, int count, int& begin, int& end) {
+    auto floorDiv = [](int64_t n, int64_t d) {  // d > 0
+        const int64_t q = n / d;
+        return q - (n % d < 0);
+    };
+    int64_t from = 0, to = count;
+    if (step == 0) {
+        if (p < lo || p > hi)
+            to = 0;
+    } else {
+        // With a negative step the same bounds, mirrored.
+        if (step < 0) {
+            const int64_t mirroredLo = -hi;
+            hi = -lo;
+            lo = mirroredLo;
+            p = -p;
+            step = -step;
+        }
+        from = std::max<int64_t>(from, -floorDiv(p - lo, step));  // ceil((lo - p) / step)
+        to = std::min<int64_t>(to, floorDiv(hi - p, step) + 1);
+    }
+    begin = static_cast<int>(std::clamp<int64_t>(from, 0, count));
+    end = static_cast<int>(std::clamp<int64_t>(to, begin, count));
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TENDWELL_WIDE_LANES 1
+
+// The pairwise loop's lerp sixteen lanes at once, as a * (256 - w) + b * w
+// (which its wrapping sum equals: at most 255 * 256, no lane overflows).
+// Two multiplies instead of a shift and a subtraction: shifts share their
+// ports with the shuffles that piece the texels together.
+__attribute__((target("avx2"), always_inline)) inline __m256i lerpWide(__m256i a, __m256i b,
+                                                                       __m256i w, __m256i rest) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, rest), _mm256_mullo_epi16(b, w));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), 8);
+}
+
+// Four pixels from their top and bottom texel pairs (as texelPairs below
+// lays them out) and their 16.16 positions, [0 1 2 3] in both halves: the
+// pixels come out as [0 1 | 2 3].
+__attribute__((target("avx2"), always_inline)) inline __m256i bilinearQuad(__m256i tops,
+                                                                           __m256i bottoms,
+                                                                           __m256i us, __m256i vs) {
+    // Each pixel's weight (bits 8-15 of its position) over its four lanes:
+    // pixels 0 and 1 from the low half, 2 and 3 from the high one.
+    const __m256i spread =
+        _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1, 9, -1, 9, -1, 9,
+                         -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i wu = _mm256_shuffle_epi8(us, spread), wv = _mm256_shuffle_epi8(vs, spread);
+    const __m256i restU = _mm256_sub_epi16(full, wu), restV = _mm256_sub_epi16(full, wv);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lefts =
+        lerpWide(_mm256_unpacklo_epi8(tops, zero), _mm256_unpacklo_epi8(bottoms, zero), wv, restV);
+    const __m256i rights =
+        lerpWide(_mm256_unpackhi_epi8(tops, zero), _mm256_unpackhi_epi8(bottoms, zero), wv, restV);
+    return lerpWide(lefts, rights, wu, restU);
+}
+
+// The texel pairs at four byte offsets past `base` as [0L 1L 0R 1R | 2L 3L
+// 2R 3R] (L the left texel of a pixel's pair, R the right one): lefts and
+// rights land apart when widened. Offsets are unsigned, so that they index
+// without being widened first.
+__attribute__((target("avx2"), always_inline)) inline __m256i texelPairs(const uint8_t* base,
+                                                                         __m128i offsets) {
+    auto pair = [base](uint32_t offset) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + offset));
+    };
+    const __m128i low =
+        _mm_unpacklo_epi32(pair(static_cast<uint32_t>(_mm_cvtsi128_si32(offsets))),
+                           pair(static_cast<uint32_t>(_mm_extract_epi32(offsets, 1))));
+    const __m128i high =
+        _mm_unpacklo_epi32(pair(static_cast<uint32_t>(_mm_extract_epi32(offsets, 2))),
+                           pair(static_cast<uint32_t>(_mm_extract_epi32(offsets, 3))));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// Eight pixels whose positions are uA, vA (pixels 0-3 in both halves) and
+// uB, vB (pixels 4-7), with rows counted from the one lowest in memory.
+__attribute__((target("avx2"), always_inline)) inline void bilinearOctet(
+    const uint8_t* lowest, std::ptrdiff_t stride, __m256i rowStep, __m256i uA, __m256i vA,
+    __m256i uB, __m256i vB, uint8_t* out) {
+    // Byte offsets from the lowest texel: row * stride + column * 4.
+    const __m256i us = _mm256_blend_epi32(uA, uB, 0xf0), vs = _mm256_blend_epi32(vA, vB, 0xf0);
+    const __m256i rows = _mm256_srai_epi32(vs, 16);
+    const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(rows, rowStep),
+                                             _mm256_slli_epi32(_mm256_srai_epi32(us, 16), 2));
+    const __m128i low = _mm256_castsi256_si128(offsets);
+    const __m128i high = _mm256_extracti128_si256(offsets, 1);
+    const uint8_t* below = lowest + stride;
+    const __m256i first = bilinearQuad(texelPairs(lowest, low), texelPairs(below, low), uA, vA);
+    const __m256i second = bilinearQuad(texelPairs(lowest, high), texelPairs(below, high), uB, vB);
+    // Packed as pixels [0 1 4 5 | 2 3 6 7]: the middle quarters swap.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8));
+}
+
+// The inner loop eight pixels at a time in 256-bit lanes, for processors
+// that have them (chosen at run time: the build itself stays on SSE2). The
+// same 16.16 positions, weights and lerps as the pairwise loop, so the bytes
+// come out identical. Addresses are worked out in the lanes too, positions
+// stepped there. Every one of the `count` (at least eight) pixels must read
+// texels inside the region, whose `height` rows lie `stride` apart from
+// `texels` on. A last block that would run past the end is moved back to end
+// there: it writes a few pixels twice, with the same bytes.
+__attribute__((target("avx2"))) void bilinearInnerAvx2(const uint8_t* texels, int32_t stride,
+                                                       int height, int32_t fu, int32_t fv,
+                                                       int32_t du, int32_t dv, int count,
+                                                       uint8_t* out) {
+    // Positions in wrapping 32-bit arithmetic, as the pairwise loop steps them.
+    auto at = [](int32_t start, int32_t step, int index) {
+        return static_cast<int32_t>(static_cast<uint32_t>(start) +
+                                    static_cast<uint32_t>(step) * static_cast<uint32_t>(index));
+    };
+    // Rows going up in memory (a flipped region's) are counted from the last,
+    // so that every offset is positive; the weights' bits stay as they are.
+    const int lowestRow = stride < 0 ? height - 1 : 0;
+    const uint8_t* lowest = texels + static_cast<std::ptrdiff_t>(lowestRow) * stride;
+    fv = at(fv, -65536, lowestRow);
+    const __m256i rowStep = _mm256_set1_epi32(stride);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
+    const __m256i uSteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du));
+    const __m256i vSteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
+    const __m256i u8 = _mm256_set1_epi32(at(0, du, 8)), v8 = _mm256_set1_epi32(at(0, dv, 8));
+    const __m256i u4 = _mm256_set1_epi32(at(0, du, 4)), v4 = _mm256_set1_epi32(at(0, dv, 4));
+    __m256i uA = _mm256_add_epi32(_mm256_set1_epi32(fu), uSteps);
+    __m256i vA = _mm256_add_epi32(_mm256_set1_epi32(fv), vSteps);
+    __m256i uB = _mm256_add_epi32(uA, u4), vB = _mm256_add_epi32(vA, v4);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        bilinearOctet(lowest, stride, rowStep, uA, vA, uB, vB, out + i * 4);
+        uA = _mm256_add_epi32(uA, u8);
+        vA = _mm256_add_epi32(vA, v8);
+        uB = _mm256_add_epi32(uB, u8);
+        vB = _mm256_add_epi32(vB, v8);
+    }
+    if (i < count) {
+        i = count - 8;
+        uA = _mm256_add_epi32(_mm256_set1_epi32(at(fu, du, i)), uSteps);
+        vA = _mm256_add_epi32(_mm256_set1_epi32(at(fv, dv, i)), vSteps);
+        uB = _mm256_add_epi32(uA, u4), vB = _mm256_add_epi32(vA, v4);
+        bilinearOctet(lowest, stride, rowStep, uA, vA, uB, vB, out + i * 4);
+    }
+}
+#endif
+
+}  // namespace
+
+bool AffineSampler::allowWideLanes(bool allowed) {
+    return wideLanesOf<AffineSampler>().allow(allowed);
+}
+
+AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
+                             const AffineTransform& targetToRegion, bool smooth, Outside outside)
+    : _texels(firstTexel),
+      _width(width),
+      _height(height),
+      _stride(strideBytes),
+      _map(targetToRegion),
+      _inverseA(targetToRegion.a != 0 ? 1 / targetToRegion.a : 0),
+      _inverseB(targetToRegion.b != 0 ? 1 / targetToRegion.b : 0),
+      _smooth(smooth),
+      _repeatEdges(outside == Outside::EdgeRepeated),
+      _offsetsFit32((int64_t{std::abs(strideBytes)} + 8) * (int64_t{height} + 1) <
+                    std::numeric_limits<int32_t>::max()) {}
+
+void AffineSampler::sampleRow(int row, int x0, int count, uint8_t* out) const {
+    int first = 0, last = count;
+    sampleLiveRow(row, x0, count, out, first, last);
+    std::memset(out, 0, static_cast<size_t>(first) * 4);
+    std::memset(out + static_cast<size_t>(last) * 4, 0, static_cast<size_t>(count - last) * 4);
+}
+
+void AffineSampler::sampleLiveRow(int row, int x0, int count, uint8_t* out, int& first,
+                                  int& last) const {
+    const Vec2 start =
+        _map.apply(Vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(row) + 0.5f));
+    first = 0;
+    last = count;
+    if (!_repeatEdges)
+        liveColumns(start.x, start.y, count, _smooth ? 0.5f : 0.0f, first, last);
+    if (last > first) {
+        const float u = start.x + _map.a * static_cast<float>(first);
+        const float v = start.y + _map.b * static_cast<float>(first);
+        uint8_t* run = out + static_cast<size_t>(first) * 4;
+        _smooth ? bilinearRun(u, v, last - first, run) : nearestRun(u, v, last - first, run);
+    }
+}
+
+void AffineSampler::liveColumns(float u, float v, int count, float margin, int& first,
+                                int& last) const {
+    // Along a row u and v change linearly: column k samples at start + k *
+    // step. Keep the k in (t0, t1) where each stays inside the region grown
+    // by the margin.
+    float t0 = -1, t1 = static_cast<float>(count);
+    auto narrow = [&](float start, float step, float inverseStep, float extent) {
+        const float min = -margin, max = extent + margin;
+        if (step == 0) {
+            if (!(start > min && start < max))
+                t1 = t0;
+            return;
+        }
+        float enter = (min - start) * inverseStep, leave = (max - start) * inverseStep;
+        if (enter > leave)
+            std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+    };
+    narrow(u, _map.a, _inverseA, static_cast<float>(_width));
+    narrow(v, _map.b, _inverseB, static_cast<float>(_height));
+    if (!(t1 > t0)) {
+        first = last = 0;
+        return;
+    }
+    // t0 >= -1 and t1 <= count here, so the conversions stay in range.
+    first = std::clamp(floorToInt(t0) + 1, 0, count);
+    last = std::clamp(-floorToInt(-t1), 0, count);
+    first = std::min(first, last);
+}
+
+void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const {
+    // Fixed point 16.16 from the first texel centre.
+    int32_t fu = toFixed(u - 0.5f);
+    int32_t fv = toFixed(v - 0.5f);
+    const int32_t du = toFixed(_map.a);
+    const int32_t dv = toFixed(_map.b);
+    // Columns whose four texels all lie inside run without bounds checks.
+    int inner = 0, innerEnd = 0, vBegin = 0, vEnd = 0;
+    stepsWithin(fu, du, 0, (int64_t{_width} - 1) * 65536 - 1, count, inner, innerEnd);
+    stepsWithin(fv, dv, 0, (int64_t{_height} - 1) * 65536 - 1, count, vBegin, vEnd);
+    inner = std::max(inner, vBegin);
+    innerEnd = std::max(std::min(innerEnd, vEnd), inner);
+
+    auto edges = [&](int from, int to) {
+        for (int i = from; i < to; ++i, fu += du, fv += dv)
+            edgeBilinear(fu >> 16, fv >> 16, weightOf(fu), weightOf(fv), out + i * 4);
+    };
+    edges(0, inner);
+    // Locals: stores through `out` would otherwise make the members reload.
+    const uint8_t* const texels = _texels;
+    const std::ptrdiff_t stride = _stride;
+    int i = inner;
+#if defined(TENDWELL_WIDE_LANES)
+    if (_offsetsFit32 && wideLanesOf<AffineSampler>().on() && innerEnd - i >= 8) {
+        bilinearInnerAvx2(texels, _stride, _height, fu, fv, du, dv, innerEnd - i, out + i * 4);
+        const int n = innerEnd - i;
+        fu = static_cast<int32_t>(static_cast<uint32_t>(fu) +
+                                  static_cast<uint32_t>(du) * static_cast<uint32_t>(n));
+        fv = static_cast<int32_t>(static_cast<uint32_t>(fv) +
+                                  static_cast<uint32_t>(dv) * static_cast<uint32_t>(n));
+        i = innerEnd;
+    }
+#endif
+    int32_t pu = fu, pv = fv;
+    auto column = [=](int32_t cu, int32_t cv) {
+        return columnPair(texels + (cv >> 16) * stride + (cu >> 16) * 4, stride, weightOf(cv));
+    };
+    for (; i + 2 <= innerEnd; i += 2) {
+        const int32_t u1 = pu + du, v1 = pv + dv;
+        storePixels(column(pu, pv), weightOf(pu), column(u1, v1), weightOf(u1), out + i * 4);
+        pu = u1 + du;
+        pv = v1 + dv;
+    }
+    fu = pu;
+    fv = pv;
+    edges(i, count);
+}
+
+void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8_t* out) const {
+    // The same lerps as inside, on texel pairs padded with transparency or
+    // with the repeated edge. Built in registers: pairs pieced together in
+    // memory would wait on their stores.
+    auto texel = [this](int x, int y) {
+        const int cx = std::clamp(x, 0, _width - 1), cy = std::clamp(y, 0, _height - 1);
+        uint32_t t;
+        std::memcpy(&t, _texels + static_cast<std::ptrdiff_t>(cy) * _stride + cx * 4, 4);
+        // A mask rather than a branch: which texels are out varies pixel to pixel.
+        const uint32_t inside = _repeatEdges | ((cx == x) & (cy == y));
+        return t & (0u - inside);
+    };
+    auto pair = [&](int y) {
+        const uint64_t both = texel(ix, y) | static_cast<uint64_t>(texel(ix + 1, y)) << 32;
+        uint8_t bytes[8];
+        std::memcpy(bytes, &both, 8);
+        return loadPixelPair(bytes);
+    };
+    const PixelLanes weight = {static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy)};
+    const PixelLanes column = lerpLanes(pair(iy), pair(iy + 1), weight);
+    uint8_t both[8];
+    storePixels(column, static_cast<uint16_t>(wx), column, static_cast<uint16_t>(wx), both);
+    std::memcpy(out, both, 4);
+}
+
+void AffineSampler::nearestRun(float u, float v, int count, uint8_t* out) const {
+    int32_t fu = toFixed(u);
+    int32_t fv = toFixed(v);
+    const int32_t du = toFixed(_map.a);
+    const int32_t dv = toFixed(_map.b);
+    for (int i = 0; i < count; ++i, fu += du, fv += dv, out += 4) {
+        // Clamped: a step's rounding may carry the last column a hair outside.
+        const int ix = std::clamp(fu >> 16, 0, _width - 1);
+        const int iy = std::clamp(fv >> 16, 0, _height - 1);
+        std::memcpy(out, _texels + static_cast<std::ptrdiff_t>(iy) * _stride + ix * 4, 4);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,673 @@
+#include "engine/render/raster/QuadRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+#include "engine/render/raster/AffineSampler.h"
+#include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/PixelBlender.h"
+#include "engine/render/raster/PixelLanes.h"
+#include "engine/render/raster/PixmanImage.h"
+#include "engine/render/raster/QuadMapping.h"
+#include "engine/render/raster/ScaleSampler.h"
+#include "engine/render/raster/ShiftSampler.h"
+
+namespace engine {
+namespace {
+
+struct Pass {
+    pixman_op_t op;
+    bool sourceAsMask;  ///< the source's own alpha scales it once more
+};
+
+// A blend function as compositor operators on premultiplied colour, when they
+// give it exactly (the opacity enters as a mask, i.e. into the source).
+struct Passes {
+    Pass pass[2];
+    int count = 0;
+    bool bounded = true;  ///< a transparent source leaves the target alone
+    bool selfMasked = false;
+};
+
+Passes passesFor(const BlendFunc& blend) {
+    using F = BlendFactor;
+    if (blend == BlendFunc::ALPHA_PREMULTIPLIED)
+        return {{{PIXMAN_OP_OVER, false}}, 1};
+    if (blend == BlendFunc::DISABLE)
+        return {{{PIXMAN_OP_SRC, false}}, 1, false};
+    if (blend == BlendFunc::ERASE)
+        return {{{PIXMAN_OP_OUT_REVERSE, false}}, 1};
+    if (blend == BlendFunc{F::One, F::One})
+        return {{{PIXMAN_OP_ADD, false}}, 1};
+    // src * a + dst: the source masked by itself, added.
+    if (blend == BlendFunc::ADDITIVE)
+        return {{{PIXMAN_OP_ADD, true}}, 1, true, true};
+    // src * a + dst * (1 - a): the target thinned by the source's alpha, then
+    // the source masked by itself added.
+    if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) {
+        return {{{PIXMAN_OP_OUT_REVERSE, false}, {PIXMAN_OP_ADD, true}}, 2, true, true};
+    }
+    return {};
+}
+
+// The tint and opacity as a premultiplied colour to multiply texels by.
+Color4B premultipliedModulate(const Color4B& color) {
+    auto mul = [](uint32_t x, uint32_t y) {
+        const uint32_t t = x * y + 128;
+        return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+    };
+    return {mul(color.r, color.a), mul(color.g, color.a), mul(color.b, color.a), color.a};
+}
+
+bool isWhole(float value, int& whole) {
+    const float rounded = std::round(value);
+    if (std::fabs(value - rounded) > 1e-3f || std::fabs(rounded) > float(1 << 30))
+        return false;
+    whole = static_cast<int>(rounded);
+    return true;
+}
+
+bool isNear(float value, float expected) {
+    return std::fabs(value - expected) < 1e-5f;
+}
+
+// Pixel centres land on texel centres with unit steps: every filter gives the
+// texel itself, so the cheapest one is exact.
+bool hitsTexelCentres(const AffineTransform& m) {
+    int dx = 0, dy = 0;
+    return isNear(std::fabs(m.a), 1) && isNear(m.b, 0) && isNear(m.c, 0) &&
+           isNear(std::fabs(m.d), 1) && isWhole(m.tx, dx) && isWhole(m.ty, dy);
+}
+
+pixman_transform_t toPixman(const AffineTransform& m) {
+    pixman_transform_t t;
+    t.matrix[0][0] = pixman_double_to_fixed(m.a);
+    t.matrix[0][1] = pixman_double_to_fixed(m.c);
+    t.matrix[0][2] = pixman_double_to_fixed(m.tx);
+    t.matrix[1][0] = pixman_double_to_fixed(m.b);
+    t.matrix[1][1] = pixman_double_to_fixed(m.d);
+    t.matrix[1][2] = pixman_double_to_fixed(m.ty);
+    t.matrix[2][0] = 0;
+    t.matrix[2][1] = 0;
+    t.matrix[2][2] = pixman_fixed_1;
+    return t;
+}
+
+PixmanImage wrapTarget(Texture2D& target) {
+    return wrapPixels(target.data(), target.getPixelsWide(), target.getPixelsHigh(),
+                      target.stride());
+}
+
+// The texels a quad shows, seen in whichever row order (the texture's own or
+// bottom-up) does not mirror the quad vertically, so that an upright sprite
+// on a y-up target needs no transform at all.
+struct Region {
+    uint8_t* firstRow = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    AffineTransform targetToRegion;
+    // Where the region's texels lie in the texture they come from, for that
+    // texture's row coverage: region row r is its row sourceY0 + r (or,
+    // flipped, sourceY0 + height - 1 - r), region column c its column
+    // sourceX0 + c.
+    const Texture2D* source = nullptr;
+    int sourceX0 = 0;
+    int sourceY0 = 0;
+    bool flipped = false;
+};
+
+// The texels of the quad's texture rectangle that lie in the texture.
+PixelBox clampedTexels(const Texture2D& texture, const QuadMapping& mapping) {
+    const PixelBox wanted = mapping.texelBox();
+    return {std::max(wanted.x0, 0), std::max(wanted.y0, 0),
+            std::min(wanted.x1, texture.getPixelsWide()),
+            std::min(wanted.y1, texture.getPixelsHigh())};
+}
+
+// `texels` of the quad's texture, found at `firstRow` with rows `stride`
+// apart (the texture itself, or a tinted copy of just those texels).
+Region regionOf(const Texture2D& source, int sourceX0, int sourceY0, uint8_t* firstRow, int stride,
+                const PixelBox& texels, const QuadMapping& mapping) {
+    Region region{firstRow, texels.width(), texels.height(), stride, mapping.targetToTexel(),
+                  &source,  sourceX0,       sourceY0};
+    AffineTransform& m = region.targetToRegion;
+    m.tx -= static_cast<float>(texels.x0);
+    m.ty -= static_cast<float>(texels.y0);
+    if (m.d < 0) {
+        region.firstRow += static_cast<std::ptrdiff_t>(region.height - 1) * stride;
+        region.stride = -stride;
+        m = {m.a, -m.b, m.c, -m.d, m.tx, static_cast<float>(region.height) - m.ty};
+        region.flipped = true;
+    }
+    return region;
+}
+
+// The region as a compositor source for the target's pixel grid; `shiftX/Y`
+// is set when no transform is needed (a whole-pixel shift).
+struct RegionImage {
+    PixmanImage image;
+    int shiftX = 0;
+    int shiftY = 0;
+};
+
+RegionImage imageOf(const Region& region, bool smooth) {
+    RegionImage result{wrapPixels(region.firstRow, region.width, region.height, region.stride)};
+    const AffineTransform& m = region.targetToRegion;
+    if (!(isNear(m.a, 1) && isNear(m.b, 0) && isNear(m.c, 0) && isNear(m.d, 1) &&
+          isWhole(m.tx, result.shiftX) && isWhole(m.ty, result.shiftY))) {
+        result.shiftX = result.shiftY = 0;
+        const pixman_transform_t transform = toPixman(m);
+        pixman_image_set_transform(result.image.get(), &transform);
+        const bool nearest = !smooth || hitsTexelCentres(m);
+        pixman_image_set_filter(result.image.get(),
+                                nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr,
+                                0);
+    }
+    // Outside an axis-aligned quad no pixel is touched, so its edge texels may
+    // be stretched outwards, as hardware clamps.
+    pixman_image_set_repeat(result.image.get(), PIXMAN_REPEAT_PAD);
+    return result;
+}
+
+// Pixman samples the untransformed point (src_x + i + 0.5, src_y + j + 0.5)
+// for destination pixel (dest_x + i, dest_y + j): passing the target position
+// as src makes the transform act on target coordinates.
+void runPasses(const Passes& passes, pixman_image_t* source, int sourceX, int sourceY,
+               pixman_image_t* opacity, pixman_image_t* destination, const PixelBox& box) {
+    for (int i = 0; i < passes.count; ++i) {
+        const Pass& pass = passes.pass[i];
+        pixman_image_composite32(pass.op, source, pass.sourceAsMask ? source : opacity, destination,
+                                 sourceX, sourceY, sourceX, sourceY, box.x0, box.y0, box.width(),
+                                 box.height());
+    }
+}
+
+// Premultiplied over of an upright quad at whole pixels, texel for pixel;
+// false (nothing drawn) when some pixel of the box has no texel of its own.
+// The whole-pixel shift from the target to the region, when every pixel of
+// the box has a texel of its own (past the region's edges the compositor
+// stretches the edge texels).
+bool wholePixelShift(const Region& region, const PixelBox& box, int& shiftX, int& shiftY) {
+    const AffineTransform& m = region.targetToRegion;
+    if (!(isNear(m.a, 1) && isNear(m.b, 0) && isNear(m.c, 0) && isNear(m.d, 1) &&
+          isWhole(m.tx, shiftX) && isWhole(m.ty, shiftY))) {
+        return false;
+    }
+    const int left = box.x0 + shiftX, top = box.y0 + shiftY;
+    return left >= 0 && top >= 0 && box.x1 + shiftX <= region.width &&
+           box.y1 + shiftY <= region.height;
+}
+
+// The row coverage of region row `regionRow`.
+const Texture2D::RowCoverage& coverageOf(const Texture2D::RowCoverage* coverage,
+                                         const Region& region, int regionRow) {
+    return coverage[region.sourceY0 + (region.flipped ? region.height - 1 - regionRow : regionRow)];
+}
+
+// Copies `bytes` of an opaque row, leaving out the columns a later draw
+// paints over (`skip`, target columns; `x0` is the row's first column).
+void copyAround(uint8_t* out, const uint8_t* in, int x0, int width, Occlusion::Run skip) {
+    const int begin = std::clamp(skip.begin - x0, 0, width);
+    const int end = std::clamp(skip.end - x0, begin, width);
+    if (begin >= end) {
+        std::memcpy(out, in, static_cast<size_t>(width) * 4);
+        return;
+    }
+    std::memcpy(out, in, static_cast<size_t>(begin) * 4);
+    std::memcpy(out + static_cast<size_t>(end) * 4, in + static_cast<size_t>(end) * 4,
+                static_cast<size_t>(width - end) * 4);
+}
+
+bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const PixelBox& box,
+                     const Occlusion* occlusion) {
+    int shiftX = 0, shiftY = 0;
+    if (!wholePixelShift(region, box, shiftX, shiftY))
+        return false;
+    const int left = box.x0 + shiftX;
+    const size_t bytes = static_cast<size_t>(box.width()) * 4;
+    // Where the source's rows are known, only their live columns are read:
+    // clear runs are skipped and opaque ones copied without testing a texel.
+    const Texture2D::RowCoverage* coverage = opaque ? nullptr : region.source->rowCoverage();
+    for (int row = box.y0; row < box.y1; ++row) {
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(box.x0) * 4;
+        const uint8_t* in = region.firstRow +
+                            static_cast<std::ptrdiff_t>(row + shiftY) * region.stride +
+                            static_cast<std::ptrdiff_t>(left) * 4;
+        if (opaque && occlusion) {
+            copyAround(out, in, box.x0, box.width(), occlusion->at(row));
+        } else if (opaque) {
+            std::memcpy(out, in, bytes);
+        } else if (!coverage) {
+            overSpan(out, in, box.width());
+        } else {
+            const Texture2D::RowCoverage& c = coverageOf(coverage, region, row + shiftY);
+            // All in the span's own columns, 0 at the box's left edge.
+            const int origin = region.sourceX0 + left;
+            const int begin = std::max(c.liveBegin - origin, 0);
+            const int end = std::min(c.liveEnd - origin, box.width());
+            if (begin >= end)
+                continue;
+            const int solidBegin = std::clamp(c.opaqueBegin - origin, begin, end);
+            const int solidEnd = std::clamp(c.opaqueEnd - origin, solidBegin, end);
+            overSpan(out + static_cast<size_t>(begin) * 4, in + static_cast<size_t>(begin) * 4,
+                     solidBegin - begin);
+            std::memcpy(out + static_cast<size_t>(solidBegin) * 4,
+                        in + static_cast<size_t>(solidBegin) * 4,
+                        static_cast<size_t>(solidEnd - solidBegin) * 4);
+            overSpan(out + static_cast<size_t>(solidEnd) * 4,
+                     in + static_cast<size_t>(solidEnd) * 4, end - solidEnd);
+        }
+    }
+    return true;
+}
+
+// Premultiplied over of an upright quad shifted by a fraction of a pixel,
+// one row at a time: sampled straight onto the target unless an opacity
+// has to scale the samples first.
+void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
+                     std::vector<uint8_t>& scratch) {
+    const int width = box.width();
+    if (scratch.size() < static_cast<size_t>(width) * 4)
+        scratch.resize(static_cast<size_t>(width) * 4);
+    const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+    const AffineTransform& map = region.targetToRegion;
+    const ShiftSampler sampler(region.firstRow, region.width, region.height, region.stride, map.tx,
+                               map.ty);
+    const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
+    for (int row = box.y0; row < box.y1; ++row) {
+        int first = 0, last = width;
+        if (coverage) {
+            // Pixels reading only clear texels of both rows sample as
+            // clear, which leaves the target as it is: only the columns
+            // live in either row (widened by the one each pixel reads
+            // beside its own) are sampled.
+            auto live = [&](int regionRow, int& begin, int& end) {
+                const Texture2D::RowCoverage& c =
+                    coverage[region.sourceY0 +
+                             (region.flipped ? region.height - 1 - regionRow : regionRow)];
+                begin = std::clamp(c.liveBegin - region.sourceX0, 0, region.width);
+                end = std::clamp(c.liveEnd - region.sourceX0, 0, region.width);
+            };
+            int upperBegin = 0, upperEnd = 0, lowerBegin = 0, lowerEnd = 0;
+            live(sampler.upperRow(row), upperBegin, upperEnd);
+            live(sampler.lowerRow(row), lowerBegin, lowerEnd);
+            int begin = 0, end = 0;
+            if (upperBegin >= upperEnd) {
+                begin = lowerBegin, end = lowerEnd;
+            } else if (lowerBegin >= lowerEnd) {
+                begin = upperBegin, end = upperEnd;
+            } else {
+                begin = std::min(upperBegin, lowerBegin), end = std::max(upperEnd, lowerEnd);
+            }
+            if (begin >= end)
+                continue;
+            // Pixel i reads region columns leftColumn(i) and the next,
+            // both clamped to the region: a live edge column reaches
+            // every pixel beyond it.
+            const int pixel0 = sampler.leftColumn(box.x0);
+            if (begin > 0)
+                first = std::clamp(begin - 1 - pixel0, 0, width);
+            if (end < region.width)
+                last = std::clamp(end - pixel0, first, width);
+            if (first >= last)
+                continue;
+        }
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(box.x0 + first) * 4;
+        if (opacity == 255) {
+            sampler.overRow(row, box.x0 + first, last - first, out);
+            continue;
+        }
+        uint8_t* samples = scratch.data();
+        sampler.sampleRow(row, box.x0 + first, last - first, samples);
+        multiplyPixels(samples, static_cast<size_t>(last - first), factors);
+        overSpan(out, samples, last - first);
+    }
+}
+
+// Premultiplied over of a quad filtered at a fractional shift or turned, one
+// row of samples at a time.
+void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& box, bool shifted,
+                     bool smooth, uint8_t opacity, std::vector<uint8_t>& scratch) {
+    const int width = box.width();
+    if (scratch.size() < static_cast<size_t>(width) * 4)
+        scratch.resize(static_cast<size_t>(width) * 4);
+    uint8_t* samples = scratch.data();
+    const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+    auto blend = [&](int row, int first, int last) {
+        if (last <= first)
+            return;
+        uint8_t* in = samples + static_cast<size_t>(first) * 4;
+        if (opacity < 255)
+            multiplyPixels(in, static_cast<size_t>(last - first), factors);
+        overSpan(target.data() + static_cast<size_t>(row) * target.stride() +
+                     static_cast<size_t>(box.x0 + first) * 4,
+                 in, last - first);
+    };
+    const AffineTransform& map = region.targetToRegion;
+    if (shifted) {
+        drawShiftedRows(target, region, box, opacity, scratch);
+        return;
+    }
+    // Columns the sampler leaves out would be transparent: over them the
+    // target stays as it is.
+    const AffineSampler sampler(region.firstRow, region.width, region.height, region.stride, map,
+                                smooth);
+    for (int row = box.y0; row < box.y1; ++row) {
+        int first = 0, last = 0;
+        sampler.sampleLiveRow(row, box.x0, width, samples, first, last);
+        blend(row, first, last);
+    }
+}
+
+// The region columns [begin, end) of region row `regionRow` that hold texels
+// other than clear ones.
+void liveRegionColumns(const Region& region, const Texture2D::RowCoverage* coverage, int regionRow,
+                       int& begin, int& end) {
+    const Texture2D::RowCoverage& c =
+        coverage[region.sourceY0 + (region.flipped ? region.height - 1 - regionRow : regionRow)];
+    begin = std::clamp(c.liveBegin - region.sourceX0, 0, region.width);
+    end = std::clamp(c.liveEnd - region.sourceX0, 0, region.width);
+}
+
+// Premultiplied over of an upright quad scaled and filtered, one row at a
+// time: the sampler (kept across quads, so its tables are reused) works out
+// each column's texels once, and blends straight onto the target unless an
+// opacity has to scale the samples first.
+void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
+                    ScaleSampler& sampler, std::vector<uint8_t>& scratch) {
+    const int width = box.width();
+    if (opacity < 255 && scratch.size() < static_cast<size_t>(width) * 4)
+        scratch.resize(static_cast<size_t>(width) * 4);
+    const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+    sampler.reset(region.firstRow, region.width, region.height, region.stride,
+                  region.targetToRegion, box.x0, box.y0, width, box.height());
+    const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
+    // The texel rows the live pixels were last worked out for: enlarged,
+    // neighbouring rows read the same ones.
+    int liveUpper = -1, liveLower = -1, liveFirst = 0, liveLast = 0;
+    for (int row = box.y0; row < box.y1; ++row) {
+        int first = 0, last = width;
+        if (coverage) {
+            const int upper = sampler.upperRow(row), lower = sampler.lowerRow(row);
+            if (upper != liveUpper || lower != liveLower) {
+                // Pixels reading only clear texels of both rows sample as
+                // clear, which leaves the target as it is.
+                int begin = 0, end = 0, lowerBegin = 0, lowerEnd = 0;
+                liveRegionColumns(region, coverage, upper, begin, end);
+                liveRegionColumns(region, coverage, lower, lowerBegin, lowerEnd);
+                if (begin >= end) {
+                    begin = lowerBegin, end = lowerEnd;
+                } else if (lowerBegin < lowerEnd) {
+                    begin = std::min(begin, lowerBegin), end = std::max(end, lowerEnd);
+                }
+                liveFirst = liveLast = 0;
+                if (begin < end)
+                    sampler.pixelsReading(begin, end, liveFirst, liveLast);
+                liveUpper = upper, liveLower = lower;
+            }
+            first = liveFirst, last = liveLast;
+            if (first >= last)
+                continue;
+        }
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(box.x0 + first) * 4;
+        if (opacity == 255) {
+            sampler.overRow(row, first, last, out);
+            continue;
+        }
+        uint8_t* samples = scratch.data();
+        sampler.sampleRow(row, first, last, samples);
+        multiplyPixels(samples, static_cast<size_t>(last - first), factors);
+        overSpan(out, samples, last - first);
+    }
+}
+
+}  // namespace
+
+bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                          const Occlusion* occlusion) {
+    if (quad.color.a == 0)
+        return false;
+    if (quad.blend == BlendFunc{BlendFactor::Zero, BlendFactor::One})
+        return false;
+    const QuadMapping mapping(quad);
+    if (mapping.isDegenerate())
+        return false;
+    const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
+    if (box.isEmpty())
+        return false;
+    if (!quad.texture)
+        return drawSolid(target, quad, mapping, box, alphaOnly);
+    // Reading the texture being drawn into has no defined result on graphics
+    // hardware either; here it would read pixels already overwritten.
+    if (quad.texture == &target)
+        return false;
+    return drawTextured(target, quad, mapping, box, alphaOnly, occlusion);
+}
+
+bool QuadRasterizer::isOpaqueCopy(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                                  int minimumPixels) const {
+    if (alphaOnly || quad.blend != BlendFunc::ALPHA_PREMULTIPLIED || quad.color.a != 255 ||
+        !quad.texture || quad.texture == &target)
+        return false;
+    const QuadMapping mapping(quad);
+    if (mapping.isDegenerate() || !mapping.isAxisAligned())
+        return false;
+    const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
+    return static_cast<int64_t>(box.width()) * box.height() >= minimumPixels &&
+           quad.texture->isOpaque();
+}
+
+bool QuadRasterizer::addOpaqueRuns(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                                   int minimumPixels, Occlusion& occlusion) const {
+    // Exactly the quads drawWholePixels copies: premultiplied over at full
+    // opacity, untinted, on whole pixels. Their opaque texels replace the
+    // target's pixels whatever was there.
+    const bool untinted = quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255;
+    if (alphaOnly || quad.blend != BlendFunc::ALPHA_PREMULTIPLIED || quad.color.a != 255 ||
+        !untinted || !quad.texture || quad.texture == &target)
+        return false;
+    const QuadMapping mapping(quad);
+    if (mapping.isDegenerate() || !mapping.isAxisAligned())
+        return false;
+    const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
+    if (box.isEmpty() || static_cast<int64_t>(box.width()) * box.height() < minimumPixels)
+        return false;
+    const Texture2D& texture = *quad.texture;
+    const PixelBox texels = clampedTexels(texture, mapping);
+    if (texels.isEmpty())
+        return false;
+    const Region region = regionOf(texture, texels.x0, texels.y0,
+                                   const_cast<uint8_t*>(texture.data()) +
+                                       static_cast<size_t>(texels.y0) * texture.stride() +
+                                       static_cast<size_t>(texels.x0) * 4,
+                                   texture.stride(), texels, mapping);
+    int shiftX = 0, shiftY = 0;
+    if (!wholePixelShift(region, box, shiftX, shiftY))
+        return false;
+    if (texture.isOpaque()) {
+        for (int row = box.y0; row < box.y1; ++row)
+            occlusion.add(row, box.x0, box.x1);
+        return true;
+    }
+    const Texture2D::RowCoverage* coverage = texture.rowCoverage();
+    if (!coverage)
+        return false;
+    const int origin = region.sourceX0 + box.x0 + shiftX;
+    for (int row = box.y0; row < box.y1; ++row) {
+        const Texture2D::RowCoverage& c = coverageOf(coverage, region, row + shiftY);
+        // The opaque run in target columns, within the box.
+        const int begin = std::max(c.opaqueBegin - origin, 0) + box.x0;
+        const int end = std::min(c.opaqueEnd - origin, box.width()) + box.x0;
+        if (begin < end)
+            occlusion.add(row, begin, end);
+    }
+    return true;
+}
+
+bool QuadRasterizer::coversOpaquely(const Texture2D& target, const QuadCommand& quad,
+                                    bool alphaOnly) const {
+    // An opaque source replaces the target under either of these; the
+    // texture is tested last, since the first test of a generation reads it.
+    const bool replaces =
+        quad.blend == BlendFunc::ALPHA_PREMULTIPLIED || quad.blend == BlendFunc::DISABLE;
+    if (alphaOnly || !replaces || quad.color.a != 255 || !quad.texture || quad.texture == &target)
+        return false;
+    const QuadMapping mapping(quad);
+    if (mapping.isDegenerate() || !mapping.isAxisAligned())
+        return false;
+    // Every pixel of an upright quad's box is drawn (edge texels stretch
+    // outwards), and a tint leaves the alpha as it is.
+    const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
+    const bool wholeTarget = box.x0 == 0 && box.y0 == 0 && box.x1 == target.getPixelsWide() &&
+                             box.y1 == target.getPixelsHigh();
+    return wholeTarget && !clampedTexels(*quad.texture, mapping).isEmpty() &&
+           quad.texture->isOpaque();
+}
+
+bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
+                                  const QuadMapping& mapping, const PixelBox& box, bool alphaOnly,
+                                  const Occlusion* occlusion) {
+    Texture2D& texture = *quad.texture;
+    const PixelBox texels = clampedTexels(texture, mapping);
+    if (texels.isEmpty())
+        return false;
+    // Tinted texels come from a cached copy, so that tint costs nothing more
+    // from the second frame on.
+    const Color3B tint{quad.color.r, quad.color.g, quad.color.b};
+    Region region;
+    if (tint == Color3B::WHITE) {
+        region = regionOf(texture, texels.x0, texels.y0,
+                          texture.data() + static_cast<size_t>(texels.y0) * texture.stride() +
+                              static_cast<size_t>(texels.x0) * 4,
+                          texture.stride(), texels, mapping);
+    } else {
+        Texture2D& copy = _tints.tinted(texture, texels, tint);
+        region = regionOf(copy, 0, 0, copy.data(), copy.stride(), texels, mapping);
+    }
+    const Passes passes = alphaOnly ? Passes{} : passesFor(quad.blend);
+    const bool axisAligned = mapping.isAxisAligned();
+    // A turned quad's samples are transparent around it: only operators that
+    // leave the target alone there may run over its whole bounding box.
+    const bool compositorCovers = passes.count > 0 && (axisAligned || passes.bounded);
+    const uint8_t opacity = quad.color.a;
+    PixmanImage destination = wrapTarget(target);
+
+    // A fractional shift of a filtered texture is cheapest sampled apart; any
+    // other axis-aligned quad goes straight through the compositor.
+    const AffineTransform& map = region.targetToRegion;
+    int wholeX = 0, wholeY = 0;
+    const bool shifted = axisAligned && texture.isSmooth() && isNear(map.a, 1) &&
+                         isNear(map.b, 0) && isNear(map.c, 0) && isNear(map.d, 1) &&
+                         !(isWhole(map.tx, wholeX) && isWhole(map.ty, wholeY));
+    // Premultiplied over, the blend of nearly every sprite, runs row by row
+    // straight onto the target: copies where the texels are opaque, nothing
+    // where they are clear, and the samples of filtered quads kept in a row
+    // that stays in the cache instead of a scratch image the size of the box.
+    const bool plainOver = !alphaOnly && quad.blend == BlendFunc::ALPHA_PREMULTIPLIED;
+    if (plainOver && axisAligned && !shifted && opacity == 255 &&
+        drawWholePixels(target, texture.isOpaque(), region, box, occlusion)) {
+        return true;
+    }
+    if (plainOver && (shifted || !axisAligned)) {
+        drawSampledRows(target, region, box, shifted, texture.isSmooth(), opacity, _scratch);
+        return true;
+    }
+    // Scaled and filtered (a whole-pixel copy, mirrored or not, is exact
+    // through the compositor's nearest texel).
+    if (plainOver && axisAligned && !shifted && texture.isSmooth() && isNear(map.b, 0) &&
+        isNear(map.c, 0) && !hitsTexelCentres(map)) {
+        drawScaledRows(target, region, box, opacity, _scaled, _scratch);
+        return true;
+    }
+    if (compositorCovers && axisAligned && !shifted && (opacity == 255 || !passes.selfMasked)) {
+        const RegionImage source = imageOf(region, texture.isSmooth());
+        PixmanImage mask;
+        if (opacity < 255)
+            mask = solidImage(0, 0, 0, opacity);
+        runPasses(passes, source.image.get(), box.x0 + source.shiftX, box.y0 + source.shiftY,
+                  mask.get(), destination.get(), box);
+        return true;
+    }
+
+    // Through the scratch buffer: the quad's samples over its box, with the
+    // opacity multiplied in.
+    const size_t pixels = static_cast<size_t>(box.width()) * box.height();
+    if (_scratch.size() < pixels * 4)
+        _scratch.resize(pixels * 4);
+    PixmanImage scratch = wrapPixels(_scratch.data(), box.width(), box.height(), box.width() * 4);
+    if (shifted) {
+        ShiftSampler sampler(region.firstRow, region.width, region.height, region.stride, map.tx,
+                             map.ty);
+        for (int row = box.y0; row < box.y1; ++row) {
+            sampler.sampleRow(
+                row, box.x0, box.width(),
+                _scratch.data() + static_cast<size_t>(row - box.y0) * box.width() * 4);
+        }
+    } else if (axisAligned) {
+        const RegionImage source = imageOf(region, texture.isSmooth());
+        pixman_image_composite32(PIXMAN_OP_SRC, source.image.get(), nullptr, scratch.get(),
+                                 box.x0 + source.shiftX, box.y0 + source.shiftY, 0, 0, 0, 0,
+                                 box.width(), box.height());
+    } else {
+        const AffineSampler sampler(region.firstRow, region.width, region.height, region.stride,
+                                    region.targetToRegion, texture.isSmooth());
+        for (int row = box.y0; row < box.y1; ++row) {
+            sampler.sampleRow(
+                row, box.x0, box.width(),
+                _scratch.data() + static_cast<size_t>(row - box.y0) * box.width() * 4);
+        }
+    }
+    if (opacity < 255) {
+        const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+        multiplyPixels(_scratch.data(), pixels, factors);
+    }
+    if (compositorCovers) {
+        // The scratch image's (0, 0) meets the box's corner.
+        runPasses(passes, scratch.get(), 0, 0, nullptr, destination.get(), box);
+        return true;
+    }
+    blendRows(target, quad, mapping, box, _scratch.data(), 4, alphaOnly);
+    return true;
+}
+
+bool QuadRasterizer::drawSolid(Texture2D& target, const QuadCommand& quad,
+                               const QuadMapping& mapping, const PixelBox& box, bool alphaOnly) {
+    const Color4B color = premultipliedModulate(quad.color);
+    const Passes passes = alphaOnly ? Passes{} : passesFor(quad.blend);
+    if (passes.count > 0 && mapping.isAxisAligned()) {
+        PixmanImage source = solidImage(color.r, color.g, color.b, color.a);
+        PixmanImage destination = wrapTarget(target);
+        runPasses(passes, source.get(), 0, 0, nullptr, destination.get(), box);
+        return true;
+    }
+    const uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
+    blendRows(target, quad, mapping, box, pixel, 0, alphaOnly);
+    return true;
+}
+
+void QuadRasterizer::blendRows(Texture2D& target, const QuadCommand& quad,
+                               const QuadMapping& mapping, const PixelBox& box,
+                               const uint8_t* source, int sourceStep, bool alphaOnly) {
+    const PixelBlender blender(quad.blend, alphaOnly);
+    const size_t sourceRow = static_cast<size_t>(box.width()) * 4;
+    for (int row = box.y0; row < box.y1; ++row) {
+        int x0 = 0, x1 = 0;
+        if (!mapping.rowSpan(row, box, x0, x1))
+            continue;
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(x0) * 4;
+        const uint8_t* in = sourceStep == 0 ? source
+                                            : source + (row - box.y0) * sourceRow +
+                                                  static_cast<size_t>(x0 - box.x0) * 4;
+        blender.blendSpan(out, in, sourceStep, x1 - x0);
+    }
+}
+
+}  // namespace engine
