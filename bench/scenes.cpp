@@ -177,6 +177,9 @@ public:
         setRandomSource(std::make_unique<SeededRandom>(7));
         AudioEngine::setBackend(std::make_unique<HeadlessAudio>());
         setHostBridge(std::make_unique<HeadlessHostBridge>());
+        // What the game asks for that no file provides comes from the
+        // catalog's placeholders, as when the game runs without a pack.
+        AssetCatalog::instance().loadBuiltIn();
         FileUtils& files = FileUtils::instance();
         files.setWritablePath(writable);
         files.setSearchPaths(pack.empty() ? std::vector<std::string>{}
