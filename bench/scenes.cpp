@@ -95,10 +95,6 @@ std::string label(const BenchScene& scene) {
     return scene.level < 0 ? scene.name : scene.name + "@" + std::to_string(scene.level);
 }
 
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // The main thread's own processor time: a frame's work, without the time the
 // machine gave to other programs meanwhile (the benchmarks share machines).
 double threadMilliseconds() {
@@ -430,8 +426,11 @@ void BM_PhotoFrame(benchmark::State& state) {
     worker.setCompletionsWaited(false);
     std::vector<double> frames;
     int saved = 0;
+    std::vector<double> plainFrames;
     for (auto _ : state) {
+        const double plainStart = threadMilliseconds();
         game.frame();
+        plainFrames.push_back(threadMilliseconds() - plainStart);
         Scene* scene = Director::getInstance()->getRunningScene();
         RenderTexture* shot = RenderTexture::create(768, 1024);
         shot->begin();
@@ -439,9 +438,9 @@ void BM_PhotoFrame(benchmark::State& state) {
         shot->end();
         shot->saveToFile("Image_Save.png", true,
                          [&saved](RenderTexture*, const std::string&) { ++saved; });
-        const Clock::time_point start = Clock::now();
+        const double start = threadMilliseconds();
         game.frame();
-        frames.push_back(millisecondsSince(start));
+        frames.push_back(threadMilliseconds() - start);
         state.PauseTiming();
         worker.waitForAll();
         game.frame();  // the completion
@@ -450,6 +449,7 @@ void BM_PhotoFrame(benchmark::State& state) {
     worker.setCompletionsWaited(true);
     g_photoFrameMs = percentile(frames, 0.5);
     state.counters["frame_ms"] = g_photoFrameMs;
+    state.counters["plain_frame_ms"] = percentile(plainFrames, 0.5);
     state.counters["saved"] = saved;
 }
 

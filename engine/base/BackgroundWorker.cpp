@@ -1,6 +1,16 @@
 #include "engine/base/BackgroundWorker.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
+namespace {
+
+constexpr int kNiceness = 10;
+
+}  // namespace
 
 BackgroundWorker& BackgroundWorker::instance() {
     static BackgroundWorker worker;
@@ -27,6 +37,11 @@ void BackgroundWorker::post(std::function<void()> work, std::function<void()> do
 }
 
 void BackgroundWorker::loop() {
+#if defined(__linux__)
+    // Below the frame loop: where both share a core, a frame is not held up
+    // by a picture being encoded or decoded (the work takes the time left).
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
+#endif
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [this] { return _stopping || !_queued.empty(); });
