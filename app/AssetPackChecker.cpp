@@ -1,6 +1,7 @@
 #include "app/AssetPackChecker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -85,7 +86,7 @@ private:
     std::vector<std::string> _lines;
 };
 
-std::string pictureProblem(const std::vector<uint8_t>& bytes) {
+std::string pictureProblem(const std::vector<uint8_t>& bytes, engine::Size& size) {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
@@ -93,7 +94,14 @@ std::string pictureProblem(const std::vector<uint8_t>& bytes) {
     if (!engine::decodePng(bytes.data(), bytes.size(), width, height, pixels, error)) {
         return "not a readable PNG: " + error;
     }
+    size = engine::Size(float(width), float(height));
     return "";
+}
+
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 bool startsWith(const std::vector<uint8_t>& bytes, const char* magic, size_t offset = 0) {
@@ -158,14 +166,15 @@ std::string AssetPackChecker::atlasProblem(const engine::CatalogEntry& entry,
 
 std::string AssetPackChecker::problemWith(const engine::CatalogEntry& entry,
                                           const std::string& fullPath, const std::string& root,
-                                          std::set<std::string>& referenced) {
+                                          std::set<std::string>& referenced,
+                                          engine::Size& pictureSize) {
     std::vector<uint8_t> bytes;
     if (!engine::FileUtils::readFile(fullPath, bytes)) {
         return "cannot be read";
     }
     switch (entry.kind) {
         case engine::AssetKind::Picture:
-            return pictureProblem(bytes);
+            return pictureProblem(bytes, pictureSize);
         case engine::AssetKind::Sound:
             return soundProblem(bytes);
         case engine::AssetKind::Atlas:
@@ -219,12 +228,16 @@ AssetPackReport AssetPackChecker::check(const std::string& packDirectory) const 
             case Lookup::Refused:
                 report.unreadable.push_back(AssetProblem{entry->name, problem});
                 break;
-            case Lookup::Found:
-                problem = problemWith(*entry, fullPath, rootPrefix, known);
+            case Lookup::Found: {
+                engine::Size size;
+                problem = problemWith(*entry, fullPath, rootPrefix, known, size);
                 if (!problem.empty()) {
                     report.unreadable.push_back(AssetProblem{entry->name, problem});
+                } else if (entry->kind == engine::AssetKind::Picture && !(size == entry->size)) {
+                    report.wrongSize.push_back(WrongSize{entry->name, entry->size, size});
                 }
                 break;
+            }
         }
     }
     // Atlas pages were decoded into autoreleased textures.
@@ -246,7 +259,24 @@ AssetPackReport AssetPackChecker::check(const std::string& packDirectory) const 
             report.notInCatalog.push_back(file);
         }
     }
+    addHints(report, report.notInCatalog);
     return report;
+}
+
+void AssetPackChecker::addHints(AssetPackReport& report, const std::vector<std::string>& files) {
+    // The game looks names up exactly: a file that differs only in letter
+    // case, or that sits in another folder, is never found.
+    for (const std::string& name : report.missing) {
+        const std::string lowerName = lowercase(name);
+        const std::string lowerBase = lowercase(baseNameOf(name));
+        for (const std::string& file : files) {
+            if (lowercase(file) == lowerName) {
+                report.hints.push_back(NameHint{name, file, NameHint::Reason::LetterCase});
+            } else if (lowercase(baseNameOf(file)) == lowerBase) {
+                report.hints.push_back(NameHint{name, file, NameHint::Reason::SubFolder});
+            }
+        }
+    }
 }
 
 }  // namespace tendwell::app

@@ -4,8 +4,11 @@
 #include <filesystem>
 
 #include "app/AssetPackChecker.h"
+#include "app/AssetReport.h"
+#include "app/CatalogSections.h"
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace tendwell::app {
 
@@ -17,7 +20,12 @@ int runCheckAssets(const CheckAssetsOptions& options) {
         return 1;
     }
     engine::AssetCatalog catalog;
+    // The game's own catalog, wherever the program found it, unless told otherwise.
+    const std::string catalogPath = options.catalog.empty()
+                                        ? engine::AssetCatalog::instance().getBuiltInPath()
+                                        : options.catalog;
     if (options.catalog.empty()) {
+        catalog.setBuiltInPath(catalogPath);
         catalog.loadBuiltIn();
     } else if (!catalog.loadFile(options.catalog)) {
         std::fprintf(stderr, "tendwell check-assets: cannot use the catalog %s\n",
@@ -29,22 +37,13 @@ int runCheckAssets(const CheckAssetsOptions& options) {
     const AssetPackReport report = AssetPackChecker(catalog).check(options.pack);
     engine::setLogToStderr(true);
 
-    for (const std::string& name : report.missing) {
-        std::printf("missing: %s\n", name.c_str());
-    }
-    for (const AssetProblem& problem : report.unreadable) {
-        std::printf("unreadable: %s (%s)\n", problem.name.c_str(), problem.reason.c_str());
-    }
-    for (const std::string& name : report.notInCatalog) {
-        std::printf("not in the catalog: %s\n", name.c_str());
-    }
-    const size_t good = report.catalogSize - report.missing.size() - report.unreadable.size();
-    std::printf(
-        "%zu of %zu catalog assets present and readable; %zu missing, %zu unreadable, "
-        "%zu other files\n",
-        good, report.catalogSize, report.missing.size(), report.unreadable.size(),
-        report.notInCatalog.size());
-    return report.isComplete() ? 0 : 1;
+    std::string catalogText;
+    engine::FileUtils::readTextFile(catalogPath, catalogText);
+    CatalogSections sections;
+    sections.read(catalogText);
+    const AssetReport formatted(report, catalog, sections);
+    std::fputs(options.json ? formatted.json().c_str() : formatted.text().c_str(), stdout);
+    return report.isRight() ? 0 : 1;
 }
 
 }  // namespace tendwell::app

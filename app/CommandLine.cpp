@@ -104,6 +104,21 @@ Result readArguments(const std::vector<std::string>& arguments,
     return Result::Run;
 }
 
+/// The arguments without the switch `name` (an option without a value),
+/// setting `on` where it was given.
+std::vector<std::string> takeSwitch(const std::vector<std::string>& arguments,
+                                    const std::string& name, bool& on) {
+    std::vector<std::string> rest;
+    for (const std::string& argument : arguments) {
+        if (argument == name) {
+            on = true;
+        } else {
+            rest.push_back(argument);
+        }
+    }
+    return rest;
+}
+
 }  // namespace
 
 bool CommandLine::parseSize(const std::string& text, engine::Size& size) {
@@ -130,8 +145,9 @@ bool CommandLine::parseSize(const std::string& text, engine::Size& size) {
 
 Result CommandLine::parsePlay(const std::vector<std::string>& arguments, PlayOptions& options,
                               std::string& error) {
+    const std::vector<std::string> valued = takeSwitch(arguments, "--verbose", options.verbose);
     std::vector<std::string> positional;
-    const Result result = readArguments(arguments,
+    const Result result = readArguments(valued,
                                         withStartScene({{"--assets", textValue(options.assets)},
                                                         {"--size", sizeValue(options.size)},
                                                         {"--writable", textValue(options.writable)},
@@ -169,9 +185,10 @@ Result CommandLine::parseReplay(const std::vector<std::string>& arguments, Repla
 
 Result CommandLine::parseCheckAssets(const std::vector<std::string>& arguments,
                                      CheckAssetsOptions& options, std::string& error) {
+    const std::vector<std::string> valued = takeSwitch(arguments, "--json", options.json);
     std::vector<std::string> positional;
     const Result result =
-        readArguments(arguments, {{"--catalog", textValue(options.catalog)}}, 1, positional, error);
+        readArguments(valued, {{"--catalog", textValue(options.catalog)}}, 1, positional, error);
     if (result != Result::Run) {
         return result;
     }
@@ -193,23 +210,28 @@ const char* CommandLine::programHelp() {
            "  replay        play a script of touches headless and print a trace\n"
            "  check-assets  compare an asset pack with the asset catalog\n"
            "\n"
-           "Each command explains itself with --help, e.g. tendwell replay --help.\n";
+           "Each command explains itself with --help, e.g. tendwell replay --help;\n"
+           "tendwell --version prints the version.\n";
 }
 
 const char* CommandLine::playHelp() {
-    return "usage: tendwell play [--assets DIR] [--size WxH] [--writable DIR]\n"
+    return "usage: tendwell play [--assets DIR] [--size WxH] [--writable DIR] [--verbose]\n"
            "                     [--script FILE [--shots DIR]]\n"
            "                     [--scene NAME [--level N] [--patient N]]\n"
            "\n"
            "Opens the game in a window with sound. The mouse (or a finger) touches;\n"
-           "Escape or Backspace is the back key; F12 saves a screenshot into the\n"
-           "writable directory; minimising the window pauses the game.\n"
+           "Escape or Backspace is the back key; F11 switches full screen on and off;\n"
+           "F12 saves a screenshot into the writable directory; minimising the window\n"
+           "pauses the game. The game keeps its log in tendwell.log in the writable\n"
+           "directory; the terminal shows only warnings.\n"
            "\n"
            "  --assets DIR    an asset pack; its files replace the built-in\n"
            "                  placeholders name by name\n"
-           "  --size WxH      the window's size in pixels (default 768x1024)\n"
+           "  --size WxH      the window's size in pixels (default 768x1024, made\n"
+           "                  smaller to fit the screen)\n"
            "  --writable DIR  where the game saves files (default: tendwell/ in the\n"
            "                  user's data directory)\n"
+           "  --verbose       print the whole log on the terminal too\n"
            "  --script FILE   play a replay script into the window (as mouse and key\n"
            "                  events), then quit; see tendwell replay --help\n"
            "  --shots DIR     where the script's shot commands save pictures\n"
@@ -262,17 +284,24 @@ const char* CommandLine::replayHelp() {
 }
 
 const char* CommandLine::checkAssetsHelp() {
-    return "usage: tendwell check-assets DIR [--catalog FILE]\n"
+    return "usage: tendwell check-assets DIR [--catalog FILE] [--json]\n"
            "\n"
            "Checks the asset pack in DIR against the asset catalog: every asset the\n"
            "game loads must be there and readable (pictures decode, skeletons,\n"
-           "atlases and particle files parse, sounds are mp3, ogg or wav). Lists what\n"
-           "is missing, unreadable, and what the pack holds that the catalog does not\n"
-           "name. Links that lead out of DIR are refused.\n"
+           "atlases and particle files parse, sounds are mp3, ogg or wav), and every\n"
+           "picture must have the catalog's size (its box decides what a touch hits\n"
+           "and how the scene is laid out). The report follows the catalog's\n"
+           "sections, counting each kind of asset; it gives the size each missing\n"
+           "picture should have, points out files whose name differs from a missing\n"
+           "one only in letter case or that sit in another folder, and lists what\n"
+           "the pack holds that the catalog does not name. Links that lead out of\n"
+           "DIR are refused.\n"
            "\n"
            "  --catalog FILE  check against this catalog instead of the built-in one\n"
+           "  --json          write the report as JSON\n"
            "\n"
-           "Exit status: 0 complete, 1 something missing or unreadable.\n";
+           "Exit status: 0 complete, 1 something missing, unreadable or of the wrong\n"
+           "size.\n";
 }
 
 }  // namespace tendwell::app

@@ -23,6 +23,7 @@ struct PlayOptions {
     std::string writable;  ///< "" = tendwell/ in the user's data directory
     std::string script;    ///< play this script into the window, then quit
     std::string shots;     ///< where the script's shots go
+    bool verbose = false;  ///< the whole log on the terminal, not only warnings
     StartScene start;
 };
 
@@ -42,6 +43,7 @@ struct ReplayOptions {
 struct CheckAssetsOptions {
     std::string pack;
     std::string catalog;  ///< "" = the built-in catalog
+    bool json = false;    ///< the report as JSON, for a pipeline
 };
 
 /// Reads the arguments after the command name.

@@ -7,9 +7,12 @@
 #include "app/ReplayScript.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowScriptTarget.h"
+#include "engine/base/Log.h"
+#include "engine/base/LogFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDirectories.h"
 #include "engine/platform/sdl/SdlWindowLoop.h"
+#include "engine/text/PlaceholderLabel.h"
 
 namespace tendwell::app {
 namespace {
@@ -31,9 +34,38 @@ bool loadScript(const std::string& path, ReplayScript& script) {
     return true;
 }
 
+/// What playing changes for a person at the screen, for as long as it runs:
+/// the terminal shows warnings only (everything with --verbose) and the log
+/// file gets every line; placeholder pictures carry their names.
+class PlayEnvironment {
+public:
+    explicit PlayEnvironment(bool verbose) {
+        engine::setStderrShowsEverything(verbose);
+        engine::PlaceholderLabel::setEnabled(true);
+    }
+    ~PlayEnvironment() {
+        engine::PlaceholderLabel::setEnabled(false);
+        engine::setStderrShowsEverything(true);
+    }
+    PlayEnvironment(const PlayEnvironment&) = delete;
+    PlayEnvironment& operator=(const PlayEnvironment&) = delete;
+
+    void keepFileIn(const std::string& writable) {
+        _file = std::make_unique<engine::LogFile>(
+            (std::filesystem::path(writable) / kPlayLogName).string());
+        if (!_file->isOpen()) {
+            engine::logWarning("cannot write the log file %s", _file->getPath().c_str());
+        }
+    }
+
+private:
+    std::unique_ptr<engine::LogFile> _file;
+};
+
 }  // namespace
 
 int runPlay(const PlayOptions& options, const engine::ApplicationFactory& makeApplication) {
+    PlayEnvironment environment(options.verbose);
     ReplayScript script;
     if (!options.script.empty()) {
         if (!loadScript(options.script, script)) {
@@ -63,6 +95,7 @@ int runPlay(const PlayOptions& options, const engine::ApplicationFactory& makeAp
         std::fprintf(stderr, "tendwell play: %s\n", error.c_str());
         return kFailed;
     }
+    environment.keepFileIn(writable);
     if (!options.shots.empty()) {
         std::error_code status;
         std::filesystem::create_directories(options.shots, status);

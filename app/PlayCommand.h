@@ -5,6 +5,9 @@
 
 namespace tendwell::app {
 
+/// The log file `play` keeps in the writable directory.
+inline constexpr const char* kPlayLogName = "tendwell.log";
+
 /// Runs `tendwell play`: the application `makeApplication` builds, in a
 /// window with sound, until the window closes (or, with a script, until the
 /// script ends). Exit status 1, with a pointer to `replay`, where there is

@@ -81,6 +81,10 @@ int runProgram(const std::vector<std::string>& arguments,
         // Not advertised: a quick check that the engine runs on this machine.
         return runSmoke(10.0f);
     }
+    if (command == "--version" || command == "version") {
+        std::printf("tendwell %s\n", TENDWELL_VERSION);
+        return 0;
+    }
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(CommandLine::programHelp(), stdout);
         return 0;

@@ -9,8 +9,8 @@ namespace tendwell::app {
 WindowScriptTarget::WindowScriptTarget(engine::SdlWindowLoop& loop) : _loop(loop) {}
 
 engine::SdlEventInjector WindowScriptTarget::injector() const {
-    return engine::SdlEventInjector(_loop.getWindow(),
-                                    engine::Director::getInstance()->getWinSize());
+    return engine::SdlEventInjector(
+        _loop.getWindow(), engine::Director::getInstance()->getWinSize(), _loop.getFramePixels());
 }
 
 void WindowScriptTarget::touchDown(engine::Vec2 point) {

@@ -2,11 +2,19 @@
 #include <string>
 #include <vector>
 
+#include "app/InstallLayout.h"
 #include "app/Program.h"
 #include "core/GameApp.h"
 #include "core/SceneRegistry.h"
+#include "engine/assets/AssetCatalog.h"
 
 int main(int argc, char** argv) {
+    // An installed program reads its catalog from where it was installed.
+    const std::string installedCatalog = tendwell::app::InstallLayout::catalogBeside(
+        tendwell::app::InstallLayout::runningExecutable());
+    if (!installedCatalog.empty()) {
+        engine::AssetCatalog::instance().setBuiltInPath(installedCatalog);
+    }
     // The application play and replay run.
     const engine::ApplicationFactory makeApplication = [] { return std::make_unique<GameApp>(); };
     const tendwell::app::StartSceneHook chooseStartScene =

@@ -26,10 +26,6 @@ const TargetGroup& noTargets() {
     return empty;
 }
 
-Animate* framesOf(const Tool_Frames& frames) {
-    return Animate::create(Animation::create(frames.frames, frames.perFrame));
-}
-
 }  // namespace
 
 ClinicScene::~ClinicScene() = default;
@@ -96,8 +92,7 @@ void ClinicScene::setToolNodes(int tool, Sprite* thumb, Sprite* drag) {
 }
 
 void ClinicScene::addBrushTip(const std::string& picture, int z) {
-    Brush_Tip = mHelper::addSprite(this, picture, Vec2(), z);
-    Brush_Tip->setVisible(false);
+    Brush_Tip = addHidden(this, picture, Vec2(), z);
 }
 
 TargetGroup& ClinicScene::addGroup(const std::string& name, TargetGroup::Treated treated,
@@ -135,6 +130,24 @@ void ClinicScene::buildSteps() {
         Steps.addStep(std::move(tools));
     }
     Steps.setNextButton(Next_Button, StepTracker::Next_Style{});
+}
+
+Sprite* ClinicScene::addHidden(Node* parent, const std::string& picture, const Vec2& position,
+                               int z) {
+    Sprite* sprite = mHelper::addSprite(parent, picture, position, z);
+    sprite->setVisible(false);
+    return sprite;
+}
+
+Animate* ClinicScene::framesOf(const Tool_Frames& frames) {
+    return Animate::create(Animation::create(frames.frames, frames.perFrame));
+}
+
+Animate* ClinicScene::numberedFrames(const char* format, int count, float perFrame) {
+    Tool_Frames frames{{}, perFrame};
+    for (int i = 1; i <= count; ++i)
+        frames.frames.push_back(mHelper::numbered(format, i));
+    return framesOf(frames);
 }
 
 void ClinicScene::setupFinisher(Node* burstParent) {
@@ -210,7 +223,8 @@ bool ClinicScene::onTouchBegan(Touch* touch, Event*) {
 void ClinicScene::pickTool(int tool) {
     const Clinic_Tool& row = toolRow(tool);
     GameSound::playEffect(kPickSound);
-    liftedOf(tool)->setScale(0);
+    if (Node* lifted = liftedOf(tool))
+        lifted->setScale(0);
     SetHint(row.hint, row.hintStyle);
 
     Sprite* drag = dragTool(tool);
@@ -474,7 +488,8 @@ void ClinicScene::Reset_Ing() {
         drag->setPosition(row.releasePlace);
     if (row.hidesOnRelease)
         drag->setVisible(false);
-    liftedOf(tool)->setScale(1);
+    if (Node* lifted = liftedOf(tool))
+        lifted->setScale(1);
     if (row.work.reaction.rule == Mood_Rule::Hold)
         Char_Expration();
     if (row.handHint)

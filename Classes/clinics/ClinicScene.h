@@ -15,6 +15,7 @@
 #include "core/SceneBase.h"
 
 namespace engine {
+class Animate;
 class Layer;
 class SkeletonAnimation;
 class Sprite;
@@ -104,6 +105,14 @@ protected:
     /// The node whose delay is the input lock.
     void setInputLockNode(engine::Node* node) { Input_Lock = node; }
 
+    /// A sprite added hidden.
+    static engine::Sprite* addHidden(engine::Node* parent, const std::string& picture,
+                                     const engine::Vec2& position, int z = 0);
+    /// `frames` played once.
+    static engine::Animate* framesOf(const Tool_Frames& frames);
+    /// The pictures `format` numbered 1 to `count`, `perFrame` seconds each.
+    static engine::Animate* numberedFrames(const char* format, int count, float perFrame);
+
     // --- the game's operations -------------------------------------------------
     void SetHint(const std::string& picture, Hint_Style style);
     /// `tool` is done: the finish of its row.
@@ -144,7 +153,8 @@ protected:
     /// The finger lifted, before the tool in hand is put back.
     virtual void onTouchLifted() {}
     virtual void onPicked(int /*tool*/) {}
-    /// What the pick lifts off the thumb (scale 0 while in hand).
+    /// What the pick lifts off the panel (scale 0 while in hand): the thumb
+    /// unless the scene says otherwise; null lifts nothing.
     virtual engine::Node* liftedOf(int tool) const;
     /// What the tool works with.
     virtual engine::Node* tipOf(int tool) const;

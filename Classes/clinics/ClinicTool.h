@@ -85,7 +85,7 @@ struct Tool_Reaction {
 
 /// Frames the drag image plays once for each treated target (a cut, a pinch).
 struct Tool_Frames {
-    std::vector<std::string> frames;
+    std::vector<std::string> frames{};
     float perFrame = 0;
 };
 
@@ -97,9 +97,9 @@ struct Tool_Work {
     float reach = 0;
     /// A group whose target of the same index the tip must meet instead of
     /// the target itself (a gel blob over its mark, the hand under a mask).
-    std::string meetsGroup;
-    Rub_Rule rub;
-    Fill_Rule fill;
+    std::string meetsGroup{};
+    Rub_Rule rub{};
+    Fill_Rule fill{};
     const char* sound = nullptr;
     Work_Sound soundRule = Work_Sound::Per_Target;
     /// A cleared target stops the tool's looping sound.
@@ -108,64 +108,95 @@ struct Tool_Work {
     const char* burst = nullptr;
     /// What a treated target does; without it a worn-down target just ends
     /// at opacity 0.
-    std::function<void(engine::Sprite*)> leave;
+    std::function<void(engine::Sprite*)> leave{};
     Tool_Lock lock = Tool_Lock::None;
     float lockSeconds = 0;
-    Tool_Frames frames;
+    Tool_Frames frames{};
     /// Only one target per move event.
     bool onePerEvent = false;
     /// A target that runs an action is passed over.
     bool skipBusy = false;
-    Tool_Reaction reaction;
+    Tool_Reaction reaction{};
+
+    // --- compact rows: a kind of work, then changed copies ---------------------
+    static Tool_Work wear(const Rub_Rule& rub);
+    static Tool_Work remove(const char* sound);
+    static Tool_Work fillUp(const Fill_Rule& fill, const std::string& meetsGroup);
+    static Tool_Work custom();
+    Tool_Work near(float distance) const;
+    Tool_Work meetsAndNear(float distance) const;
+    Tool_Work meeting(const std::string& group) const;
+    Tool_Work sounding(const char* file, Work_Sound rule) const;
+    Tool_Work stoppingSoundOnClear() const;
+    Tool_Work bursting(const char* file) const;
+    Tool_Work leaving(std::function<void(engine::Sprite*)> what) const;
+    Tool_Work lockedFor(Tool_Lock by, float seconds) const;
+    Tool_Work playing(std::vector<std::string> pictures, float perFrame) const;
+    Tool_Work oneTargetPerMove() const;
+    Tool_Work passingBusyTargets() const;
+    Tool_Work reacting(Mood_Rule rule, const char* animation) const;
 };
 
 /// What happens when the tool has treated all its targets (ToolFinisher).
 struct Tool_Finish {
     bool sparkle = true;
     const char* burst = nullptr;
-    engine::Vec2 burstAt;
+    engine::Vec2 burstAt{};
     float delay = 0;
     bool pulseNext = true;
     /// Tools that become available, before the step check.
-    std::vector<std::string> unlocks;
+    std::vector<std::string> unlocks{};
 };
 
 /// One row of a scene's tool table: how the tool looks, where its tip is,
 /// what it works on and how, how it finishes, and where it stands in the
 /// panel.
 struct Clinic_Tool {
-    std::string name;
-    std::string thumb;
-    std::string drag;
+    std::string name{};
+    std::string thumb{};
+    std::string drag{};
     engine::Vec2 anchor{0.5f, 0.5f};
     float rotation = 0;
     int dragZ = 10;
     /// Where the drag image is kept from the touch.
-    engine::Vec2 follow;
+    engine::Vec2 follow{};
     /// False: the drag image itself is the working tip.
     bool usesTip = true;
-    engine::Vec2 tipOffset;
-    std::string hint;
+    engine::Vec2 tipOffset{};
+    std::string hint{};
     Hint_Style hintStyle = Hint_Style::Rocking;
     /// Loops from the pick until the tool is done or put down.
     const char* pickSound = nullptr;
     /// The pointing hand shows from the pick until the tool first works.
     bool handHint = false;
     /// The name of the target group.
-    std::string target;
-    Tool_Work work;
-    Tool_Finish finish;
+    std::string target{};
+    Tool_Work work{};
+    Tool_Finish finish{};
     /// The step the tool belongs to (from 1); 0: not in the panel, the scene
     /// makes its thumb and drag image itself.
     int step = 0;
-    engine::Vec2 start;
+    engine::Vec2 start{};
     float panelX = 0;
     float outX = 0;
     /// Starts dimmed; another tool's finish unlocks it.
     bool startsLocked = false;
     /// Where the drag image goes when the finger lifts; unset: it stays.
     bool parksOnRelease = false;
-    engine::Vec2 releasePlace;
+    engine::Vec2 releasePlace{};
     /// False: the drag image stays shown when the finger lifts.
     bool hidesOnRelease = true;
+
+    // --- compact rows: the essentials, then changed copies ---------------------
+    static Clinic_Tool make(const std::string& name, const engine::Vec2& tipOffset,
+                            const std::string& target, Tool_Work work, Tool_Finish finish);
+    Clinic_Tool drawn(const engine::Vec2& anchorPoint, float turn = 0, int z = 10) const;
+    Clinic_Tool following(const engine::Vec2& offset) const;
+    /// The drag image itself works, with its own box.
+    Clinic_Tool workingWithDragImage() const;
+    Clinic_Tool loopingFromPick(const char* sound) const;
+    Clinic_Tool withHandHint() const;
+    Clinic_Tool withHint(const std::string& picture, Hint_Style style) const;
+    Clinic_Tool locked() const;
+    Clinic_Tool parkedOnRelease(const engine::Vec2& place, bool hide = true) const;
 };

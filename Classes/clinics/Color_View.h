@@ -1,12 +1,18 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
+#include "clinics/DecorAccessory.h"
+#include "clinics/DecorChooser.h"
+#include "clinics/DecorOrnament.h"
+#include "clinics/DecorPalette.h"
+#include "clinics/DecorPhoto.h"
+#include "clinics/MirrorSides.h"
+#include "clinics/PopupLayer.h"
 #include "core/SceneBase.h"
 
 namespace engine {
 class Layer;
-class RenderTexture;
 class SkeletonAnimation;
 class Sprite;
 }  // namespace engine
@@ -27,24 +33,17 @@ class Color_View : public SceneBase {
 public:
     enum class Variant { None, Foot, Hand, Ear, Face };
 
-    static constexpr int kEntries = 9;
+    static constexpr int kEntries = DecorDrawing::kEntries;
     /// `Open_Popup` values.
-    static constexpr int kColorPopup = 3;
-    static constexpr int kStickerPopup = 4;
+    static constexpr int kColorPopup = DecorPalette::kColorPopup;
+    static constexpr int kStickerPopup = DecorPalette::kStickerPopup;
     static constexpr int kItemPopup = 5;
     /// The tag of the photo inside `Photo_Layer`.
-    static constexpr int kPhotoTag = 5;
-    static constexpr int kDraggingItem = 3;
-    static constexpr const char* kPhotoFile = "Image_Save.png";
+    static constexpr int kPhotoTag = DecorPhoto::kPhotoTag;
+    static constexpr const char* kPhotoFile = DecorPhoto::kPhotoFile;
 
     /// What a chooser holds besides its layer.
-    struct Chooser_Parts {
-        engine::Sprite* Board = nullptr;
-        engine::Sprite* Close_Button = nullptr;
-        engine::Sprite* Selection_Frame = nullptr;
-        std::array<engine::Sprite*, kEntries> Touch_Areas{};
-        std::array<engine::Sprite*, kEntries> Pictures{};
-    };
+    using Chooser_Parts = DecorChooser::Parts;
 
     static engine::Scene* createScene();
     static Color_View* create();
@@ -67,114 +66,69 @@ public:
 
     Variant getVariant() const { return Scene_Variant; }
     engine::SkeletonAnimation* getCharSkeleton() const { return Char_Skeleton; }
-    engine::RenderTexture* getCanvas() const { return Canvas; }
-    int getColorNo() const { return Color_No; }
-    int getStickerNo() const { return Sticker_No; }
-    int getItemNo() const { return Item_No; }
-    bool isPaintOn() const { return Paint_On; }
-    bool isEraserOn() const { return Eraser_On; }
+    engine::RenderTexture* getCanvas() const { return Palette.getCanvas().getTarget(); }
+    int getColorNo() const { return Palette.getDrawing().getColorNo(); }
+    int getStickerNo() const { return Palette.getDrawing().getStickerNo(); }
+    int getItemNo() const { return Palette.getDrawing().getItemNo(); }
+    bool isPaintOn() const { return Palette.getDrawing().isPaintOn(); }
+    bool isEraserOn() const { return Palette.getDrawing().isEraserOn(); }
     int getOpenPopup() const { return Open_Popup; }
-    int getSideMode() const { return Side_Mode; }
+    int getSideMode() const { return Sides.getSideMode(); }
     engine::Sprite* getItemSprite() const { return Item_Sprite; }
     engine::Sprite* getDarkCover() const { return Dark_Cover; }
     engine::Layer* getToolPanel() const { return Tool_Panel; }
-    engine::Layer* getColorPopup() const { return Color_Popup; }
-    engine::Layer* getStickerPopup() const { return Sticker_Popup; }
-    engine::Layer* getItemPopup() const { return Item_Popup; }
-    engine::Layer* getPhotoLayer() const { return Photo_Layer; }
-    const Chooser_Parts& getColorParts() const { return Color_Parts; }
-    const Chooser_Parts& getStickerParts() const { return Sticker_Parts; }
-    const Chooser_Parts& getItemParts() const { return Item_Parts; }
-    engine::Sprite* getModeButton() const { return Mode_Button; }
-    engine::Sprite* getItemButton() const { return Item_Button; }
-    engine::Sprite* getCameraButton() const { return Camera_Button; }
-    engine::Sprite* getDrawingButton(int index) const { return Drawing_Buttons[index]; }
-    engine::Sprite* getSaveButton() const { return Save_Button; }
-    engine::Sprite* getPhotoCloseButton() const { return Photo_Close; }
-    engine::Sprite* getSideOne() const { return Side_One; }
-    engine::Sprite* getSideTwo() const { return Side_Two; }
-    ObjectMask* getMirrorHole() const { return Mirror_Hole; }
+    PopupLayer* getColorPopup() const { return Palette.getColours().getLayer(); }
+    PopupLayer* getStickerPopup() const { return Palette.getStickers().getLayer(); }
+    PopupLayer* getItemPopup() const { return Accessory.getChooser().getLayer(); }
+    PopupLayer* getPhotoLayer() const { return Photo.getLayer(); }
+    const Chooser_Parts& getColorParts() const { return Palette.getColours().getParts(); }
+    const Chooser_Parts& getStickerParts() const { return Palette.getStickers().getParts(); }
+    const Chooser_Parts& getItemParts() const { return Accessory.getChooser().getParts(); }
+    engine::Sprite* getModeButton() const { return Sides.getModeButton(); }
+    engine::Sprite* getItemButton() const { return Accessory.getButton(); }
+    engine::Sprite* getCameraButton() const { return Photo.getCameraButton(); }
+    engine::Sprite* getDrawingButton(int index) const { return Palette.getButton(index); }
+    engine::Sprite* getSaveButton() const { return Photo.getSaveButton(); }
+    engine::Sprite* getPhotoCloseButton() const { return Photo.getCloseButton(); }
+    engine::Sprite* getSideOne() const { return Sides.getSideOne(); }
+    engine::Sprite* getSideTwo() const { return Sides.getSideTwo(); }
+    ObjectMask* getMirrorHole() const { return Sides.getMirrorHole(); }
     Setting_panel* getSettingPanel() const { return Setting_Layer; }
 
 private:
     // Building, in the order of init.
-    void addHandOrFoot();
     void addEar();
     void addFace();
     void addCommonNodes();
-    void addChoosers();
-    engine::Layer* addChooser(Chooser_Parts& parts, int popup);
-
-    // The pop-up protocol.
-    void openPopup(engine::Layer* layer);
-    void closeWithButton(engine::Layer* layer, engine::Sprite* closeButton);
-    void closeAfterChoice(engine::Layer* layer, engine::Sprite* chosen, float pulse);
-    bool isPopupOpen() const;
-    bool isCoverClear() const;
-    /// A chooser's layer and parts by its `Open_Popup` value; both null for
-    /// any other value.
-    struct Chooser {
-        engine::Layer* layer = nullptr;
-        const Chooser_Parts* parts = nullptr;
-    };
-    Chooser chooser(int popup) const;
+    /// What the photo leaves out: the settings panel and the panel buttons.
+    std::vector<engine::Node*> buttonsOutOfThePhoto() const;
 
     // Touch began, when a pop-up is open / when none is.
     void touchOpenPopup();
     bool touchScene();
-    /// The first touch area of the chooser under the touch, 1 to 9, or 0.
-    int chooserEntryAt(int popup) const;
-    void choose(int popup, int entry);
+    /// The chosen accessory shows on the patient.
+    void wear(int entry);
 
-    /// Brush stamps one unit apart from `current` back to `previous`.
-    void paintStroke(const engine::Vec2& current, const engine::Vec2& previous);
-    void stampSticker();
-    void Save_Photo();
-
-    /// The touch point in `node`'s space; false when it has collapsed
-    /// (scale 0), as a closed pop-up has, and nothing in it can be hit.
-    bool pointIn(const engine::Node* node, engine::Vec2& point) const;
-    /// The touch lies in the node's bounding box, tested in its parent's space.
-    bool hits(const engine::Node* button) const;
+    /// The pop-ups share `Dark_Cover`: any of them tells what stands.
+    bool isPopupOpen() const { return Photo.getLayer()->isOpen(); }
+    bool isCoverClear() const { return Photo.getLayer()->isCoverClear(); }
+    /// The touch point in `space`'s coordinates.
+    engine::Vec2 touchIn(const engine::Node* space) const;
 
     Variant Scene_Variant = Variant::None;
     Setting_panel* Setting_Layer = nullptr;
     engine::SkeletonAnimation* Char_Skeleton = nullptr;
-    engine::RenderTexture* Canvas = nullptr;
-    std::array<engine::Color3B, kEntries> Brush_Colors{};
-    int Color_No = 1;
-    int Sticker_No = 0;
-    int Item_No = 0;
-    bool Paint_On = false;
-    bool Eraser_On = false;
+    DecorPalette Palette;
     int Open_Popup = 0;
-    int Dragging_Item = 0;
-    int Side_Mode = 1;
 
     engine::Sprite* Item_Sprite = nullptr;
+    /// The face variant's accessory, which can be dragged.
+    DecorOrnament Ornament;
     engine::Sprite* Dark_Cover = nullptr;
     engine::Layer* Tool_Panel = nullptr;
-    engine::Layer* Color_Popup = nullptr;
-    engine::Layer* Sticker_Popup = nullptr;
-    engine::Layer* Item_Popup = nullptr;
-    engine::Layer* Photo_Layer = nullptr;
-    Chooser_Parts Color_Parts;
-    Chooser_Parts Sticker_Parts;
-    Chooser_Parts Item_Parts;
-    engine::Sprite* Photo_Frame = nullptr;
-    engine::Sprite* Save_Button = nullptr;
-    engine::Sprite* Photo_Close = nullptr;
+    DecorPhoto Photo;
+    DecorAccessory Accessory;
 
-    engine::Sprite* Mode_Button = nullptr;
-    engine::Sprite* Item_Button = nullptr;
-    engine::Sprite* Camera_Button = nullptr;
-    std::array<engine::Sprite*, 3> Drawing_Buttons{};
-
-    // Hand and foot only.
-    engine::Sprite* Side_One = nullptr;
-    engine::Sprite* Side_Two = nullptr;
-    engine::Sprite* Mirror = nullptr;
-    ObjectMask* Mirror_Hole = nullptr;
-    engine::Sprite* Mirror_Frame = nullptr;
-    engine::Sprite* Mirror_Glass = nullptr;
+    /// Hand and foot only.
+    MirrorSides Sides;
 };

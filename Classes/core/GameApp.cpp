@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameSound.h"
+#include "core/SceneRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -14,7 +15,6 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
-#include "menus/Main_Screen.h"
 
 using engine::AudioEngine;
 using engine::Director;
@@ -86,7 +86,8 @@ bool GameApp::applicationDidFinishLaunching() {
 
     setDesignSizeFromFrame();
 
-    SceneFactory first = firstScene() ? firstScene() : &Main_Screen::createScene;
+    const SceneFactory first =
+        firstScene() ? firstScene() : SceneRegistry::factoryOf("Main_Screen");
     director->runWithScene(first());
     return true;
 }

@@ -229,6 +229,10 @@ bool parseSkeleton(const Fields& fields, CatalogEntry& entry, std::string& error
 
 }  // namespace
 
+const char* assetKindName(AssetKind kind) {
+    return kindName(kind);
+}
+
 AssetCatalog& AssetCatalog::instance() {
     static AssetCatalog catalog;
     return catalog;
@@ -239,7 +243,7 @@ AssetCatalog::AssetCatalog() : _builtInPath(TENDWELL_ASSET_DIR "/catalog.txt") {
 bool AssetCatalog::loadFile(const std::string& path) {
     std::string text;
     if (!FileUtils::readTextFile(path, text)) {
-        log("cannot read asset catalog %s", path.c_str());
+        logWarning("cannot read asset catalog %s", path.c_str());
         return false;
     }
     return loadText(text, path);
@@ -351,7 +355,7 @@ const CatalogEntry* AssetCatalog::find(const std::string& name) {
         return entry;
     }
     if (std::find(_unknown.begin(), _unknown.end(), name) == _unknown.end()) {
-        log("asset not in catalog: %s", name.c_str());
+        logWarning("asset not in catalog: %s", name.c_str());
         _unknown.push_back(name);
     }
     return nullptr;

@@ -9,6 +9,8 @@
 namespace engine {
 
 enum class AssetKind { Picture, Skeleton, Atlas, Particle, Sound };
+/// The kind as the catalog spells it: "picture", "sound", ...
+const char* assetKindName(AssetKind kind);
 /// Frame: a rectangular border around a transparent window (picture frames, mirrors).
 enum class PlaceholderShape { Rectangle, RoundedRectangle, Ellipse, Frame };
 

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/assets/AssetCatalog.h"
+#include "engine/audio/ToneSynth.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -23,6 +28,42 @@ Uint8 panLevel(float level) {
     return static_cast<Uint8>(std::lround(std::clamp(level, 0.0f, 1.0f) * 255));
 }
 
+/// Holds back what the sound libraries print on standard error while a
+/// device is looked for (the system's sound library lists every card it did
+/// not find), and hands it to the log when done.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        _held = std::tmpfile();
+        _saved = _held != nullptr ? ::dup(STDERR_FILENO) : -1;
+        if (_saved >= 0) {
+            ::dup2(::fileno(_held), STDERR_FILENO);
+        }
+    }
+    ~QuietStderr() {
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(_saved, STDERR_FILENO);
+            ::close(_saved);
+            std::rewind(_held);
+            char line[512];
+            while (std::fgets(line, sizeof line, _held) != nullptr) {
+                log("audio: %s", line);
+            }
+        }
+        if (_held != nullptr) {
+            std::fclose(_held);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    std::FILE* _held = nullptr;
+    int _saved = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
@@ -30,20 +71,36 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
         log("audio device already open; keeping silent");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("no audio (%s); running silent", SDL_GetError());
+    std::string failure;
+    {
+        // The log keeps the libraries' complaints; the terminal stays quiet.
+        const QuietStderr quiet;
+        failure = openMixer();
+    }
+    if (!failure.empty()) {
+        log("%s", failure.c_str());
         return nullptr;
+    }
+    g_mixerOpen = true;
+    return std::unique_ptr<SdlAudio>(new SdlAudio());
+}
+
+std::string SdlAudio::openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return std::string("no audio (") + SDL_GetError() + "); running silent";
     }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
     const int decoders = Mix_Init(wanted);
     if ((decoders & wanted) != wanted) {
-        log("audio: some decoders are missing (%s); those files stay silent", Mix_GetError());
+        std::fprintf(stderr, "some decoders are missing (%s); those files stay silent\n",
+                     Mix_GetError());
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("cannot open an audio device (%s); running silent", Mix_GetError());
+        const std::string reason =
+            std::string("cannot open an audio device (") + Mix_GetError() + "); running silent";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return reason;
     }
     Mix_AllocateChannels(kChannelCount);
     // The mixer stamps a paused channel with SDL's tick count and reads 0 as "not paused";
@@ -51,16 +108,17 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     while (SDL_GetTicks() == 0) {
         SDL_Delay(1);
     }
-    g_mixerOpen = true;
-    return std::unique_ptr<SdlAudio>(new SdlAudio());
+    return "";
 }
 
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     freeMusic();
-    for (auto& [file, chunk] : _chunks) {
-        if (chunk != nullptr) {
-            Mix_FreeChunk(chunk);
+    for (auto* cache : {&_chunks, &_tones}) {
+        for (auto& [file, chunk] : *cache) {
+            if (chunk != nullptr) {
+                Mix_FreeChunk(chunk);
+            }
         }
     }
     Mix_CloseAudio();
@@ -69,24 +127,49 @@ SdlAudio::~SdlAudio() {
     g_mixerOpen = false;
 }
 
-Mix_Chunk* SdlAudio::chunkFor(const std::string& file) {
+float SdlAudio::catalogSeconds(const std::string& file) {
+    const CatalogEntry* entry = AssetCatalog::instance().peek(file);
+    return entry != nullptr && entry->kind == AssetKind::Sound ? entry->duration : 1.0f;
+}
+
+Mix_Chunk* SdlAudio::chunkFor(const std::string& file, bool loop) {
     const auto cached = _chunks.find(file);
     if (cached != _chunks.end()) {
         return cached->second;
     }
 
-    // A failure is cached as null too, so it is reported once and not retried per play.
-    Mix_Chunk* chunk = nullptr;
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     if (path.empty()) {
-        log("sound not found: %s", file.c_str());
-    } else {
-        chunk = Mix_LoadWAV(path.c_str());
-        if (chunk == nullptr) {
-            log("cannot decode sound %s: %s", path.c_str(), Mix_GetError());
-        }
+        return toneFor(file, loop);
+    }
+    // A failure is cached as null too, so it is reported once and not retried per play.
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+        log("cannot decode sound %s: %s", path.c_str(), Mix_GetError());
     }
     _chunks.emplace(file, chunk);
+    return chunk;
+}
+
+Mix_Chunk* SdlAudio::toneFor(const std::string& file, bool loop) {
+    const ToneShape shape = ToneSynth::shapeFor(file, loop);
+    const std::string key = file + (loop ? "\n(loop)" : "");
+    const auto cached = _tones.find(key);
+    if (cached != _tones.end()) {
+        return cached->second;
+    }
+    if (_announcedTones.insert(file).second) {
+        log("sound not found: %s (a generated tone stands in)", file.c_str());
+    }
+    const std::vector<uint8_t> wav =
+        ToneSynth::wavFile(ToneSynth::synthesize(file, shape, catalogSeconds(file)));
+    // The same decoder as for a file on disk; the chunk keeps its own copy.
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (chunk == nullptr) {
+        log("cannot make a tone for %s: %s", file.c_str(), Mix_GetError());
+    }
+    _tones.emplace(key, chunk);
     return chunk;
 }
 
@@ -129,7 +212,7 @@ void SdlAudio::applyVolume(int channel) const {
 unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
                               float gain) {
     const unsigned id = _nextId++;
-    Mix_Chunk* chunk = chunkFor(file);
+    Mix_Chunk* chunk = chunkFor(file, loop);
     if (chunk == nullptr) {
         return id;
     }
@@ -188,6 +271,29 @@ void SdlAudio::freeMusic() {
     Mix_FreeMusic(_music);
     _music = nullptr;
     _musicFile.clear();
+    // Generated music streams from these bytes until it is freed.
+    _generatedMusic.clear();
+}
+
+_Mix_Music* SdlAudio::loadMusic(const std::string& file) {
+    const std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (path.empty()) {
+        log("music not found: %s (a generated tune stands in)", file.c_str());
+        _generatedMusic = ToneSynth::wavFile(ToneSynth::synthesize(file, ToneShape::CalmMusic, 0));
+        _Mix_Music* music = Mix_LoadMUS_RW(
+            SDL_RWFromConstMem(_generatedMusic.data(), static_cast<int>(_generatedMusic.size())),
+            1);
+        if (music == nullptr) {
+            log("cannot make a tune for %s: %s", file.c_str(), Mix_GetError());
+            _generatedMusic.clear();
+        }
+        return music;
+    }
+    _Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (music == nullptr) {
+        log("cannot decode music %s: %s", path.c_str(), Mix_GetError());
+    }
+    return music;
 }
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
@@ -196,15 +302,7 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         if (_badMusicFiles.count(file) != 0) {
             return;
         }
-        const std::string path = FileUtils::instance().fullPathForFilename(file);
-        if (path.empty()) {
-            log("music not found: %s", file.c_str());
-        } else {
-            _music = Mix_LoadMUS(path.c_str());
-            if (_music == nullptr) {
-                log("cannot decode music %s: %s", path.c_str(), Mix_GetError());
-            }
-        }
+        _music = loadMusic(file);
         if (_music == nullptr) {
             _badMusicFiles.insert(file);
             return;

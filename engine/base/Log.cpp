@@ -12,6 +12,7 @@ struct LogState {
     std::map<int, LogSink> sinks;
     int nextHandle = 1;
     bool toStderr = true;
+    bool stderrShowsEverything = true;
 };
 
 LogState& state() {
@@ -19,11 +20,9 @@ LogState& state() {
     return s;
 }
 
-}  // namespace
-
-void logLine(const std::string& line) {
+void writeLine(const std::string& line, bool warning) {
     LogState& s = state();
-    if (s.toStderr) {
+    if (s.toStderr && (warning || s.stderrShowsEverything)) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     // Copy: a sink may add or remove sinks while it runs.
@@ -35,9 +34,7 @@ void logLine(const std::string& line) {
         sink(line);
 }
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string formatLine(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -46,11 +43,36 @@ void log(const char* format, ...) {
     if (length > 0) {
         std::vsnprintf(line.data(), line.size() + 1, format, args);
     }
-    va_end(args);
     // One call is one line: a trailing newline in the format is not a second line.
     while (!line.empty() && line.back() == '\n')
         line.pop_back();
-    logLine(line);
+    return line;
+}
+
+}  // namespace
+
+void logLine(const std::string& line) {
+    writeLine(line, false);
+}
+
+void logWarningLine(const std::string& line) {
+    writeLine(line, true);
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(format, args);
+    va_end(args);
+    writeLine(line, false);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(format, args);
+    va_end(args);
+    writeLine(line, true);
 }
 
 int addLogSink(LogSink sink) {
@@ -66,6 +88,10 @@ void removeLogSink(int handle) {
 
 void setLogToStderr(bool enabled) {
     state().toStderr = enabled;
+}
+
+void setStderrShowsEverything(bool everything) {
+    state().stderrShowsEverything = everything;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include <cmath>
+
 #include "engine/action/ActionManager.h"
 #include "engine/assets/AssetPreloader.h"
 #include "engine/base/AutoreleasePool.h"
@@ -83,9 +85,19 @@ void Director::shutdownScenes() {
 void Director::setOpenGLView(GLView* view) {
     _view = view;
     if (view) {
-        const Size design = view->getDesignResolutionSize();
-        _renderer->setFrameSize(static_cast<int>(design.width), static_cast<int>(design.height));
+        resizeFrameTarget();
     }
+}
+
+void Director::setFrameScale(float scale) {
+    _frameScale = scale > 0 ? scale : 1;
+    resizeFrameTarget();
+}
+
+void Director::resizeFrameTarget() {
+    const Size design = getWinSize();
+    _renderer->setFrameSize(static_cast<int>(std::lround(design.width * _frameScale)),
+                            static_cast<int>(std::lround(design.height * _frameScale)));
 }
 
 Size Director::getWinSize() const {
@@ -233,7 +245,7 @@ void Director::drawScene() {
     // pictures cover the whole frame anyway.
     _renderer->clearTarget(Color4F{0, 0, 0, 1});
     if (_runningScene)
-        _runningScene->visit(*_renderer, AffineTransform::identity());
+        _runningScene->visit(*_renderer, AffineTransform{_frameScale, 0, 0, _frameScale, 0, 0});
     _renderer->render();
 }
 

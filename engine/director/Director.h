@@ -35,6 +35,13 @@ public:
     /// View point (design units, origin top-left) to design point (origin bottom-left).
     Vec2 convertToGL(const Vec2& viewPoint) const;
     Vec2 convertToUI(const Vec2& glPoint) const;
+    /// Frame-target pixels per design unit (1 unless a platform draws for a
+    /// larger or denser screen): the frame target is the design size times
+    /// this, and every scene is drawn scaled into it.
+    void setFrameScale(float scale);
+    float getFrameScale() const { return _frameScale; }
+    /// Sizes the frame target for the design size and the frame scale.
+    void resizeFrameTarget();
     void setDisplayStats(bool shown) { _displayStats = shown; }
     bool isDisplayStats() const { return _displayStats; }
 
@@ -93,6 +100,7 @@ private:
     SceneObserver _sceneObserver;
     std::vector<std::function<void()>> _nextFrameTasks;
 
+    float _frameScale = 1;
     double _animationInterval = 1.0 / 60;
     bool _animating = true;
     bool _displayStats = false;

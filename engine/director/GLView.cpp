@@ -39,7 +39,7 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     updateScale();
     Director* director = Director::getInstance();
     if (director->getOpenGLView() == this) {
-        director->getRenderer()->setFrameSize(static_cast<int>(width), static_cast<int>(height));
+        director->resizeFrameTarget();
     }
 }
 

@@ -10,8 +10,18 @@
 
 namespace engine {
 
-DesktopHostBridge::DesktopHostBridge(ExitActions exitActions)
-    : _exitActions(std::move(exitActions)) {}
+DesktopHostBridge::DesktopHostBridge(ExitActions exitActions, ShowNote showNote)
+    : _exitActions(std::move(exitActions)), _showNote(std::move(showNote)) {}
+
+std::string DesktopHostBridge::savedNote(const std::string& path) {
+    return "Photo saved to " + path;
+}
+
+void DesktopHostBridge::note(const std::string& text) const {
+    if (_showNote) {
+        _showNote(text);
+    }
+}
 
 bool DesktopHostBridge::callStaticVoidMethod(const std::string&, const std::string& methodName) {
     if (methodName == "showFullAd") {
@@ -43,6 +53,7 @@ void DesktopHostBridge::share() {
         log("host: nothing to share, %s does not exist", path.c_str());
         return;
     }
+    note(savedNote(path));
     const std::string opener = ProgramLauncher::findOnPath("xdg-open");
     if (opener.empty()) {
         log("host: share %s (xdg-open is not on PATH)", path.c_str());
@@ -58,6 +69,7 @@ void DesktopHostBridge::saveToAlbum() {
     const std::string saved = album.addCopyOf(picturePath(), std::time(nullptr));
     if (!saved.empty()) {
         log("host: saved %s", saved.c_str());
+        note(savedNote(saved));
     }
 }
 

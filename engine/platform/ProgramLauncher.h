@@ -25,9 +25,13 @@ public:
     /// it could not be started.
     bool start(const std::string& executable, const std::vector<std::string>& arguments);
 
-private:
+    /// Collects the programs that have finished, so that none is left a
+    /// zombie while the program runs on; running ones are left alone.
     void collectFinished();
+    /// How many started programs have not been collected yet.
+    size_t runningCount() const { return _running.size(); }
 
+private:
     std::vector<pid_t> _running;
 };
 

@@ -209,7 +209,7 @@ bool UserDefault::flush() {
     document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     const std::string bytes = out.str();
     if (!FileUtils::writeFileAtomically(_path, bytes.data(), bytes.size())) {
-        log("settings not saved to %s", _path.c_str());
+        logWarning("settings not saved to %s", _path.c_str());
         return false;
     }
     return true;
@@ -227,7 +227,7 @@ void UserDefault::reload() {
     }
     std::string text;
     if (!FileUtils::readTextFile(_path, text)) {
-        log("settings file %s unreadable; starting with an empty store", _path.c_str());
+        logWarning("settings file %s unreadable; starting with an empty store", _path.c_str());
         return;
     }
     // Keep a value that is only whitespace, and keep line ends as written.
@@ -237,8 +237,8 @@ void UserDefault::reload() {
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), options);
     const pugi::xml_node root = document.child(kRootElement);
     if (!parsed || !root) {
-        log("settings file %s is corrupt (%s); starting with an empty store", _path.c_str(),
-            parsed ? "no <settings> element" : parsed.description());
+        logWarning("settings file %s is corrupt (%s); starting with an empty store", _path.c_str(),
+                   parsed ? "no <settings> element" : parsed.description());
         return;
     }
     for (const pugi::xml_node& entry : root.children()) {

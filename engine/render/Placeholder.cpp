@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/PngCodec.h"
+#include "engine/text/PlaceholderLabel.h"
 
 namespace engine {
 namespace {
@@ -204,9 +205,15 @@ std::vector<uint8_t> placeholderPixels(const std::string& name, Size size, Place
     return pixels;
 }
 
+void labelPlaceholder(const std::string& name, int width, int height,
+                      std::vector<uint8_t>& pixels) {
+    PlaceholderLabel::draw(name, width, height, pixels);
+}
+
 Texture2D* makePlaceholderTexture(const std::string& name, Size size, PlaceholderShape shape) {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels = placeholderPixels(name, size, shape, width, height);
+    labelPlaceholder(name, width, height, pixels);
     Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(pixels));
     if (texture)
         texture->setPath(name);

@@ -14,9 +14,12 @@ namespace engine {
 /// elliptic shapes leave transparent corners.
 Texture2D* makePlaceholderTexture(const std::string& name, Size size, PlaceholderShape shape);
 
-/// The same picture's premultiplied RGBA bytes and size, made without a
-/// texture, so that it can be made on any thread.
+/// The same picture's premultiplied RGBA bytes and size without its label,
+/// made without a texture, so that it can be made on any thread.
 std::vector<uint8_t> placeholderPixels(const std::string& name, Size size, PlaceholderShape shape,
                                        int& width, int& height);
+/// Writes the name on placeholder pixels (when labels are on). Main thread
+/// only: the label's font is shared with the window's other text.
+void labelPlaceholder(const std::string& name, int width, int height, std::vector<uint8_t>& pixels);
 
 }  // namespace engine

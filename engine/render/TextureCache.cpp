@@ -50,6 +50,8 @@ Texture2D* PictureLoad::finish() {
         AssetCatalog::instance().find(name);  // notes (and warns of) an unknown name
         return nullptr;
     }
+    if (!fromFile)
+        labelPlaceholder(name, width, height, pixels);
     Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(pixels));
     if (texture)
         texture->setPath(fromFile ? fullPath : name);

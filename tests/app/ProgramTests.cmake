@@ -82,3 +82,16 @@ if(TENDWELL_XVFB_RUN)
             -P ${CMAKE_SOURCE_DIR}/tests/app/window/RunUnderXvfb.cmake)
   set_tests_properties(app_window_under_xvfb PROPERTIES TIMEOUT 60)
 endif()
+
+# The install step and the Debian package put the program's files in place.
+find_program(TENDWELL_DPKG_DEB dpkg-deb)
+if(NOT TENDWELL_DPKG_DEB)
+  set(TENDWELL_DPKG_DEB "")
+endif()
+add_test(NAME app_install_into_scratch_root
+  COMMAND ${CMAKE_COMMAND}
+          -DBUILD_DIR=${CMAKE_BINARY_DIR}
+          -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install-test
+          -DTENDWELL_DPKG_DEB=${TENDWELL_DPKG_DEB}
+          -P ${CMAKE_SOURCE_DIR}/tests/app/InstallIntoScratchRoot.cmake)
+set_tests_properties(app_install_into_scratch_root PROPERTIES TIMEOUT 120)

@@ -8,16 +8,25 @@
 
 namespace engine {
 
-SdlEventInjector::SdlEventInjector(const SdlWindow& window, const Size& designSize)
-    : _window(window), _designSize(designSize) {}
+SdlEventInjector::SdlEventInjector(const SdlWindow& window, const Size& designSize,
+                                   const Size& framePixels)
+    : _window(window), _designSize(designSize), _framePixels(framePixels) {}
 
 void SdlEventInjector::toWindow(Vec2 designPoint, int& x, int& y) const {
-    const Size window = _window.getWindowSize();
     const float fractionX = _designSize.width > 0 ? designPoint.x / _designSize.width : 0;
     const float fractionY =
         _designSize.height > 0 ? (_designSize.height - designPoint.y) / _designSize.height : 0;
-    x = static_cast<int>(std::lround(fractionX * window.width));
-    y = static_cast<int>(std::lround(fractionY * window.height));
+    const Vec2 pixel =
+        _window.letterboxFor(_framePixels)
+            .frameToWindow(Vec2(fractionX * _framePixels.width, fractionY * _framePixels.height));
+    // Mouse events count in window coordinates, which on a dense screen are
+    // fewer than the pixels.
+    const Size window = _window.getWindowSize();
+    const Size pixels = _window.getPixelSize();
+    const float toWindowX = pixels.width > 0 ? window.width / pixels.width : 1;
+    const float toWindowY = pixels.height > 0 ? window.height / pixels.height : 1;
+    x = static_cast<int>(std::lround(pixel.x * toWindowX));
+    y = static_cast<int>(std::lround(pixel.y * toWindowY));
 }
 
 void SdlEventInjector::pushButton(unsigned type, Vec2 designPoint) const {

@@ -8,10 +8,11 @@ class SdlWindow;
 
 /// Puts made-up input into SDL's event queue, so that a scripted run of the
 /// window travels the same path as the player's hands. Points are design
-/// units (origin bottom-left) of a design area stretched over the window.
+/// units (origin bottom-left) of a design area stretched over a frame of
+/// `framePixels`, which the window shows letterboxed.
 class SdlEventInjector {
 public:
-    SdlEventInjector(const SdlWindow& window, const Size& designSize);
+    SdlEventInjector(const SdlWindow& window, const Size& designSize, const Size& framePixels);
 
     void mouseDown(Vec2 designPoint) const;
     /// The mouse moving with the left button held.
@@ -31,6 +32,7 @@ private:
 
     const SdlWindow& _window;
     Size _designSize;
+    Size _framePixels;
 };
 
 }  // namespace engine

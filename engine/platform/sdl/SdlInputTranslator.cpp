@@ -113,6 +113,8 @@ void SdlInputTranslator::handleKeyDown(const SDL_Event& event) {
         _sink.key(KeyCode::Back, false);
     } else if (key == SDLK_F12) {
         _sink.screenshotRequested();
+    } else if (key == SDLK_F11) {
+        _sink.fullScreenToggled();
     }
 }
 

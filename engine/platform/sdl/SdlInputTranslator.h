@@ -17,6 +17,7 @@ class WindowEventSink;
 ///   from fingers are ignored, or each finger would count twice);
 /// - Escape, Backspace and the AC Back key: the back key, pressed then
 ///   released at once (key repeats are ignored); F12: a screenshot;
+///   F11: full screen on or off;
 /// - minimising, losing focus or the app going to the background: background;
 ///   restoring, regaining focus or coming back: foreground;
 /// - closing the window or quitting: quit.

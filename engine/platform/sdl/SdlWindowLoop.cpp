@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -22,6 +23,10 @@
 
 namespace engine {
 namespace {
+
+constexpr int kPausedWaitMilliseconds = 100;
+// Drawing is done in software: beyond this a frame costs more than it shows.
+constexpr float kLargestFrameScale = 3;
 
 bool hasEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -62,10 +67,12 @@ std::unique_ptr<SdlWindowLoop> SdlWindowLoop::open(const Options& options, std::
         SDL_Quit();
         return nullptr;
     }
-    return std::unique_ptr<SdlWindowLoop>(new SdlWindowLoop(std::move(window)));
+    return std::unique_ptr<SdlWindowLoop>(
+        new SdlWindowLoop(std::move(window), options.framePixels));
 }
 
-SdlWindowLoop::SdlWindowLoop(std::unique_ptr<SdlWindow> window) : _window(std::move(window)) {
+SdlWindowLoop::SdlWindowLoop(std::unique_ptr<SdlWindow> window, const Size& framePixels)
+    : _window(std::move(window)), _framePixels(framePixels) {
     updateGeometry();
 }
 
@@ -74,6 +81,7 @@ SdlWindowLoop::~SdlWindowLoop() {
         _lifecycle->shutdown();
     }
     // The desktop host refers to this loop; the sound backend to SDL.
+    _host = nullptr;
     setHostBridge(nullptr);
     AudioEngine::setBackend(nullptr);
     _window.reset();
@@ -85,16 +93,25 @@ bool SdlWindowLoop::launch(const ApplicationFactory& factory) {
         AudioEngine::setBackend(std::move(audio));
     }
     SDL_Window* handle = _window->getHandle();
-    setHostBridge(std::make_unique<DesktopHostBridge>(DesktopHostBridge::ExitActions{
-        [handle] {
-            return SdlDialogs::askYesNo(handle, "Tendwell", "Do you want to leave the hospital?");
-        },
-        [this] { requestQuit(); }}));
+    auto host = std::make_unique<DesktopHostBridge>(
+        DesktopHostBridge::ExitActions{[handle] {
+                                           return SdlDialogs::askYesNo(
+                                               handle, "Tendwell",
+                                               "Do you want to leave the hospital?");
+                                       },
+                                       [this] { requestQuit(); }},
+        [this](const std::string& note) { showNote(note); });
+    _host = host.get();
+    setHostBridge(std::move(host));
     _lifecycle = std::make_unique<AppLifecycle>(factory);
     // Frames here keep to the clock: slow work (saving a picture) overlaps the
     // frames after it instead of holding the next one until it is done.
     BackgroundWorker::instance().setCompletionsWaited(false);
-    return _lifecycle->launch(_window->getPixelSize());
+    if (!_lifecycle->launch(_framePixels)) {
+        return false;
+    }
+    matchFrameToWindow();
+    return true;
 }
 
 double SdlWindowLoop::now() {
@@ -110,6 +127,13 @@ bool SdlWindowLoop::runOneFrame() {
     if (!_lifecycle || isQuitting()) {
         return false;
     }
+    if (_host != nullptr) {
+        _host->collectFinishedPrograms();
+    }
+    if (_lifecycle->isInBackground()) {
+        waitWhilePaused();
+        return !isQuitting();
+    }
     const float step = _pacer.beginFrame(now());
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -118,8 +142,12 @@ bool SdlWindowLoop::runOneFrame() {
     if (isQuitting()) {
         return false;
     }
+    if (_lifecycle->isInBackground()) {
+        return true;
+    }
     _lifecycle->frame(step);
     if (const Texture2D* frame = Director::getInstance()->getRenderer()->getFrameTarget()) {
+        _window->setNote(_notes.current(now()));
         _window->present(*frame);
     }
     const double sleep = _pacer.sleepBeforeNextFrame(now());
@@ -127,6 +155,19 @@ bool SdlWindowLoop::runOneFrame() {
         SDL_Delay(static_cast<Uint32>(sleep * 1000));
     }
     return !isQuitting();
+}
+
+void SdlWindowLoop::waitWhilePaused() {
+    // Nothing moves while paused: no frame is drawn or shown, and the program
+    // sleeps until something happens (or a while has passed, so that a
+    // quit request from elsewhere is seen).
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kPausedWaitMilliseconds) != 0) {
+        _translator.handle(event);
+        while (SDL_PollEvent(&event) != 0) {
+            _translator.handle(event);
+        }
+    }
 }
 
 void SdlWindowLoop::run() {
@@ -142,28 +183,40 @@ std::string SdlWindowLoop::saveScreenshot() {
         return "";
     }
     log("screenshot saved: %s", path.c_str());
+    showNote(DesktopHostBridge::savedNote(path));
     return path;
+}
+
+void SdlWindowLoop::showNote(const std::string& text) {
+    _notes.show(text, now());
 }
 
 void SdlWindowLoop::updateGeometry() {
     _translator.setGeometry(_window->getWindowSize(), _window->getPixelSize());
 }
 
+Vec2 SdlWindowLoop::toFrame(float x, float y) const {
+    return _window->letterboxFor(_framePixels).windowToFrame(Vec2(x, y));
+}
+
 void SdlWindowLoop::touchBegan(int id, float x, float y) {
     if (GLView* view = _lifecycle ? _lifecycle->getView() : nullptr) {
-        view->handleTouchBegin(id, x, y);
+        const Vec2 at = toFrame(x, y);
+        view->handleTouchBegin(id, at.x, at.y);
     }
 }
 
 void SdlWindowLoop::touchMoved(int id, float x, float y) {
     if (GLView* view = _lifecycle ? _lifecycle->getView() : nullptr) {
-        view->handleTouchMove(id, x, y);
+        const Vec2 at = toFrame(x, y);
+        view->handleTouchMove(id, at.x, at.y);
     }
 }
 
 void SdlWindowLoop::touchEnded(int id, float x, float y) {
     if (GLView* view = _lifecycle ? _lifecycle->getView() : nullptr) {
-        view->handleTouchEnd(id, x, y);
+        const Vec2 at = toFrame(x, y);
+        view->handleTouchEnd(id, at.x, at.y);
     }
 }
 
@@ -186,10 +239,24 @@ void SdlWindowLoop::enterForeground() {
 }
 
 void SdlWindowLoop::windowResized() {
+    // The frame keeps its shape; its letterbox and sharpness follow the window.
     updateGeometry();
-    if (_lifecycle) {
-        _lifecycle->resizeFrame(_window->getPixelSize());
+    matchFrameToWindow();
+}
+
+void SdlWindowLoop::matchFrameToWindow() {
+    if (!_lifecycle || !_lifecycle->isLaunched()) {
+        return;
     }
+    // Drawn at the pixels the letterbox shows, so a large or dense window is
+    // sharp; a window smaller than the design still gets the whole design,
+    // scaled down as it is shown.
+    const float scale = _window->letterboxFor(_framePixels).getScale();
+    Director::getInstance()->setFrameScale(std::clamp(scale, 1.0f, kLargestFrameScale));
+}
+
+void SdlWindowLoop::fullScreenToggled() {
+    _window->toggleFullScreen();
 }
 
 void SdlWindowLoop::screenshotRequested() {

@@ -19,6 +19,7 @@ public:
     /// The window changed size; the sink asks the window for its new size.
     virtual void windowResized() = 0;
     virtual void screenshotRequested() = 0;
+    virtual void fullScreenToggled() = 0;
     virtual void quitRequested() = 0;
 };
 

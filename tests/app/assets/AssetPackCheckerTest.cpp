@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string pngBytes() {
-    engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::create(2, 2));
+std::string pngBytes(int width = 2, int height = 2) {
+    engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::create(width, height));
     texture->fill(engine::Color4B{0, 128, 0, 255});
     std::vector<uint8_t> png;
     std::string error;
@@ -115,6 +115,46 @@ TEST_F(AssetPackCheckerTest, ListsMissingUnreadableAndUnknownFiles) {
     EXPECT_NE(reasonFor(report, "pics/a.png").find("PNG"), std::string::npos);
     EXPECT_NE(reasonFor(report, "tap.mp3").find("mp3"), std::string::npos);
     EXPECT_EQ(report.notInCatalog, std::vector<std::string>{"notes/readme.txt"});
+}
+
+TEST_F(AssetPackCheckerTest, APictureOfAnotherSizeThanTheCatalogsIsFlagged) {
+    write("pics/a.png", pngBytes(3, 2));
+    const AssetPackReport report = check();
+    EXPECT_TRUE(report.isComplete()) << "present and readable";
+    EXPECT_FALSE(report.isRight());
+    ASSERT_EQ(report.wrongSize.size(), 1u);
+    EXPECT_EQ(report.wrongSize[0].name, "pics/a.png");
+    EXPECT_EQ(report.wrongSize[0].expected, engine::Size(2, 2));
+    EXPECT_EQ(report.wrongSize[0].actual, engine::Size(3, 2));
+}
+
+TEST_F(AssetPackCheckerTest, FilesThatDifferByLetterCaseOrFolderArePointedOut) {
+    fs::remove(fs::path(pack()) / "pics/a.png");
+    fs::remove(fs::path(pack()) / "tap.mp3");
+    fs::remove(fs::path(pack()) / "chars/hero.json");
+    write("pics/A.PNG", pngBytes());
+    write("sounds/tap.mp3", std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10));
+    write("hero.JSON", kSkeleton);
+
+    const AssetPackReport report = check();
+    EXPECT_EQ(report.missing,
+              (std::vector<std::string>{"pics/a.png", "tap.mp3", "chars/hero.json"}));
+    struct Expected {
+        const char* name;
+        const char* file;
+        NameHint::Reason reason;
+    };
+    const Expected expected[] = {
+        {"pics/a.png", "pics/A.PNG", NameHint::Reason::LetterCase},
+        {"tap.mp3", "sounds/tap.mp3", NameHint::Reason::SubFolder},
+        {"chars/hero.json", "hero.JSON", NameHint::Reason::SubFolder},
+    };
+    ASSERT_EQ(report.hints.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(report.hints[i].name, expected[i].name);
+        EXPECT_EQ(report.hints[i].file, expected[i].file);
+        EXPECT_EQ(report.hints[i].reason, expected[i].reason) << expected[i].name;
+    }
 }
 
 TEST_F(AssetPackCheckerTest, ABrokenSkeletonAndAnAtlasWithoutItsPageAreUnreadable) {

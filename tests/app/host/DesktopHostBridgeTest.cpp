@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <filesystem>
@@ -80,12 +83,14 @@ protected:
 
     DesktopHostBridge bridgeAnswering(bool leave, int& quits) {
         return DesktopHostBridge(
-            DesktopHostBridge::ExitActions{[leave] { return leave; }, [&quits] { ++quits; }});
+            DesktopHostBridge::ExitActions{[leave] { return leave; }, [&quits] { ++quits; }},
+            [this](const std::string& note) { _notes.push_back(note); });
     }
 
     testing::ScopedEnvironment _environment;
     TemporaryDirectory _root{"tendwell-host-test-"};
     std::vector<std::string> _log;
+    std::vector<std::string> _notes;
 
 private:
     std::string _previousWritable;
@@ -109,6 +114,11 @@ TEST_F(DesktopHostBridgeTest, EachSaveToTheAlbumMakesANewFile) {
         EXPECT_TRUE(std::regex_match(name, pattern)) << name;
     }
     EXPECT_TRUE(logged("host: saved " + album().string() + "/Tendwell-"));
+    // The player is told each time where the photo went.
+    ASSERT_EQ(_notes.size(), 3u);
+    for (const std::string& note : _notes) {
+        EXPECT_EQ(note.rfind("Photo saved to " + album().string() + "/Tendwell-", 0), 0u) << note;
+    }
 }
 
 TEST_F(DesktopHostBridgeTest, ShareWithoutXdgOpenLogsThePicturesPath) {
@@ -117,6 +127,8 @@ TEST_F(DesktopHostBridgeTest, ShareWithoutXdgOpenLogsThePicturesPath) {
     DesktopHostBridge bridge = bridgeAnswering(false, quits);
     EXPECT_TRUE(bridge.callStaticVoidMethod("any/Host", "ShowShareDailog"));
     EXPECT_TRUE(logged(writable() + DesktopHostBridge::kPictureFile)) << "no path in the log";
+    EXPECT_EQ(_notes, std::vector<std::string>{"Photo saved to " + writable() +
+                                               DesktopHostBridge::kPictureFile});
 }
 
 TEST_F(DesktopHostBridgeTest, ShareHandsThePathToXdgOpenAsOneArgumentWithoutAShell) {
@@ -132,6 +144,17 @@ TEST_F(DesktopHostBridgeTest, ShareHandsThePathToXdgOpenAsOneArgumentWithoutAShe
     }
     // A shell would have split the name at its blanks and run what follows ';'.
     EXPECT_EQ(readAll(record), "1\n" + writable() + DesktopHostBridge::kPictureFile + "\n");
+
+    // The finished viewer is collected while the program runs on, not left a zombie.
+    EXPECT_EQ(bridge.runningPrograms(), 1u);
+    for (int i = 0; i < 250 && bridge.runningPrograms() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bridge.collectFinishedPrograms();
+    }
+    EXPECT_EQ(bridge.runningPrograms(), 0u);
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child is still waiting to be collected";
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(DesktopHostBridgeTest, ExitDialogQuitsOnlyOnYesAndUnknownMethodsAreNotOffered) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,6 +71,23 @@ TEST(CommandLineTest, AStartSceneTheApplicationLacksIsRefusedBeforeLaunch) {
     EXPECT_FALSE(launched);
 }
 
+TEST(CommandLineTest, VerboseIsASwitchWithoutAValueAnywhereInPlay) {
+    PlayOptions play;
+    std::string error;
+    ASSERT_EQ(CommandLine::parsePlay({"--size", "400x300"}, play, error), Result::Run) << error;
+    EXPECT_FALSE(play.verbose);
+    ASSERT_EQ(
+        CommandLine::parsePlay({"--assets", "pack", "--verbose", "--size", "400x300"}, play, error),
+        Result::Run)
+        << error;
+    EXPECT_TRUE(play.verbose);
+    EXPECT_EQ(play.assets, "pack");
+    EXPECT_EQ(play.size, engine::Size(400, 300));
+    // Replay writes a trace of its own; the switch is not one of its options.
+    ReplayOptions replay;
+    EXPECT_EQ(CommandLine::parseReplay({"a.txt", "--verbose"}, replay, error), Result::Error);
+}
+
 TEST(CommandLineTest, MalformedArgumentsAreErrorsThatSayWhy) {
     struct Case {
         std::vector<std::string> arguments;
@@ -106,6 +124,13 @@ TEST(CommandLineTest, ProgramAnswersHelpAndRefusesUnknownCommands) {
     const std::string help = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(help.find("usage: tendwell COMMAND"), std::string::npos);
     EXPECT_NE(help.find("usage: tendwell check-assets DIR"), std::string::npos);
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runProgram({"--version"}, factory), 0);
+    const std::string version = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(
+        ::testing::Matches(::testing::MatchesRegex("tendwell [0-9]+\\.[0-9]+\\.[0-9]+\n"))(version))
+        << version;
 
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram({"dance"}, factory), 2);

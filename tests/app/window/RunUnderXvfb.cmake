@@ -1,6 +1,7 @@
 # Runs `tendwell play --script` on a virtual X server and checks that the
-# scripted click reached the game and that the screenshot is a readable
-# picture. Called by CTest with TENDWELL, XVFB_RUN, DATA_DIR and WORK_DIR.
+# scripted click reached the game (its log file says so, the terminal stays
+# quiet) and that the screenshot is a readable picture. Called by CTest with
+# TENDWELL, XVFB_RUN, DATA_DIR and WORK_DIR.
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -23,8 +24,13 @@ message("${output}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "tendwell play --script ended with ${status}")
 endif()
-if(NOT output MATCHES "Vec2\\(200\\.00,400\\.00\\)")
+# The game's own log lines go to the log file; the terminal stays quiet.
+file(READ ${WORK_DIR}/writable/tendwell.log log)
+if(NOT log MATCHES "Vec2\\(200\\.00,400\\.00\\)")
   message(FATAL_ERROR "the scripted click did not reach the title scene")
+endif()
+if(output MATCHES "Vec2|settings file|select ")
+  message(FATAL_ERROR "the game's log reached the terminal")
 endif()
 
 execute_process(

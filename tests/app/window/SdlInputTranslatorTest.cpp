@@ -26,6 +26,7 @@ public:
     void enterForeground() override { events.push_back("foreground"); }
     void windowResized() override { events.push_back("resized"); }
     void screenshotRequested() override { events.push_back("screenshot"); }
+    void fullScreenToggled() override { events.push_back("full screen"); }
     void quitRequested() override { events.push_back("quit"); }
 
 private:
@@ -131,7 +132,7 @@ TEST_F(SdlInputTranslatorTest, FingersGetTheirOwnIdsAndTheMouseCopiesOfThemAreIg
     EXPECT_EQ(events, expected);
 }
 
-TEST_F(SdlInputTranslatorTest, BackKeysArePressedThenReleasedAndF12AsksForAScreenshot) {
+TEST_F(SdlInputTranslatorTest, BackKeysArePressedThenReleasedF12TakesAShotF11GoesFullScreen) {
     const auto events = feed({
         keyDown(SDLK_ESCAPE),
         keyDown(SDLK_ESCAPE, 1),
@@ -139,10 +140,12 @@ TEST_F(SdlInputTranslatorTest, BackKeysArePressedThenReleasedAndF12AsksForAScree
         keyDown(SDLK_AC_BACK),
         keyDown(SDLK_a),
         keyDown(SDLK_F12),
+        keyDown(SDLK_F11),
+        keyDown(SDLK_F11, 1),
     });
     const std::vector<std::string> expected = {
         "pressed 6", "released 6", "pressed 6",  "released 6",
-        "pressed 6", "released 6", "screenshot",
+        "pressed 6", "released 6", "screenshot", "full screen",
     };
     EXPECT_EQ(events, expected);
 }

@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/text/PlaceholderLabel.h"
 #include "support/Harness.h"
 #include "tests/engine/render/PixelTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
@@ -126,6 +127,32 @@ TEST_F(AssetPreloaderTest, APictureTheSceneLoadedFirstIsNotReplaced) {
     EXPECT_EQ(cache().getTextureForKey("Photo.png"), own);
     EXPECT_EQ(cache().decodedBytes(), own->byteSize());
     EXPECT_EQ(preloader().loading(), 0u);
+}
+
+TEST_F(AssetPreloaderTest, PreloadedPlaceholdersCarryTheirLabelsToo) {
+    // The label is written on the main thread (its font is shared); the
+    // shape comes from the worker. Both ways give the same bytes.
+    ASSERT_TRUE(AssetCatalog::instance().loadText("picture Play_Button.png 200x120\n", "label"));
+    auto bytesOf = [](Texture2D* texture) {
+        return std::vector<uint8_t>(texture->data(), texture->data() + texture->byteSize());
+    };
+    const std::vector<uint8_t> plain =
+        bytesOf(RefPtr<Texture2D>(makePlaceholderTexture("Play_Button.png", Size(200, 120),
+                                                         PlaceholderShape::Rectangle))
+                    .get());
+    PlaceholderLabel::setEnabled(true);
+    const std::vector<uint8_t> labelled =
+        bytesOf(RefPtr<Texture2D>(makePlaceholderTexture("Play_Button.png", Size(200, 120),
+                                                         PlaceholderShape::Rectangle))
+                    .get());
+    EXPECT_EQ(bytesOf(cache().addImage("Play_Button.png")), labelled);
+    cache().removeAllTextures();
+    preloader().preload({"Play_Button.png"});
+    BackgroundWorker::instance().runCompletions();
+    PlaceholderLabel::setEnabled(false);
+    ASSERT_NE(cache().getTextureForKey("Play_Button.png"), nullptr);
+    EXPECT_EQ(bytesOf(cache().getTextureForKey("Play_Button.png")), labelled);
+    EXPECT_NE(labelled, plain) << "the label is there to compare";
 }
 
 // --- learned from the game's own scene changes ------------------------------------

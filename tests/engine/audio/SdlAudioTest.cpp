@@ -198,7 +198,23 @@ TEST_P(SdlAudioBadFileTest, IsLoggedOnceAndStaysSilentWithFreshIds) {
     audio->stopEffect(second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SdlAudioBadFileTest, ::testing::Values("absent.wav", "broken.wav"));
+INSTANTIATE_TEST_SUITE_P(Files, SdlAudioBadFileTest, ::testing::Values("broken.wav"));
+
+TEST_F(SdlAudioTest, ASoundWithoutAFileIsAGeneratedToneAnnouncedOnce) {
+    LogCapture log;
+    const unsigned tap = play("absent_tap.wav");
+    const unsigned again = play("absent_tap.wav");
+    const unsigned hum = play("absent_tap.wav", true);
+    EXPECT_TRUE(audio->isEffectPlaying(tap));
+    EXPECT_TRUE(audio->isEffectPlaying(again));
+    EXPECT_TRUE(audio->isEffectPlaying(hum));
+    EXPECT_EQ(log.count("absent_tap.wav"), 1);
+    // The click ends by itself; the looping stand-in goes on until stopped.
+    EXPECT_TRUE(waitUntil([&] { return !audio->isEffectPlaying(tap); }));
+    EXPECT_TRUE(audio->isEffectPlaying(hum));
+    audio->stopEffect(hum);
+    EXPECT_FALSE(audio->isEffectPlaying(hum));
+}
 
 TEST_F(SdlAudioTest, MusicPlaysPausesResumesAndStopsWithItsOwnVolume) {
     audio->setBackgroundMusicVolume(0.2f);
@@ -228,12 +244,16 @@ TEST_F(SdlAudioTest, MusicThatIsNotLoopedEnds) {
     EXPECT_TRUE(waitUntil([&] { return !audio->isBackgroundMusicPlaying(); }));
 }
 
-TEST_F(SdlAudioTest, MissingMusicIsLoggedOnceAndSilent) {
+TEST_F(SdlAudioTest, MissingMusicIsAGeneratedTuneAnnouncedOnce) {
     LogCapture log;
     audio->playBackgroundMusic("absent.ogg", true);
     audio->playBackgroundMusic("absent.ogg", true);
-    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(log.count("absent.ogg"), 1);
+    // Another track frees the generated one, which streams from memory.
+    audio->playBackgroundMusic("tone.wav", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic();
 }
 
 TEST_F(SdlAudioTest, OnlyOneMixerAtATime) {

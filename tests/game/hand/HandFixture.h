@@ -15,27 +15,25 @@ namespace tendwell::testing {
 
 using engine::Vec2;
 
-/// Where each tool works, kept at a fixed offset from the finger (index =
-/// tool number; the cotton, 10, works with its whole picture).
-inline constexpr std::array<Vec2, 17> kBackTips{{{0, 0},
-                                                 {0, 250},
-                                                 {60, 70},
-                                                 {165, 300},
-                                                 {0, 100},
-                                                 {120, 190},
-                                                 {25, 115},
-                                                 {120, 140},
-                                                 {180, 165},
-                                                 {95, 180},
-                                                 {0, 0},
-                                                 {200, 150},
-                                                 {190, 210},
-                                                 {120, 190},
-                                                 {110, -70},
-                                                 {190, -40},
-                                                 {0, 0}}};
-inline constexpr std::array<Vec2, 6> kPalmTips{
-    {{0, 0}, {0, 50}, {0, 0}, {80, -200}, {0, 300}, {0, 200}}};
+/// Where each tool works, kept at a fixed offset from the finger, from the
+/// clinic's own tool table (index = tool number; the cotton, 10, works with
+/// its whole picture).
+inline std::array<Vec2, 17> backTips() {
+    std::array<Vec2, 17> tips{};
+    for (int tool = 1; tool <= Hand_Viwe::kIceTool; ++tool)
+        tips[static_cast<size_t>(tool)] =
+            Hand_Viwe::toolTable()[Hand_Viwe::backTool(tool)].tipOffset;
+    return tips;
+}
+inline std::array<Vec2, 6> palmTips() {
+    std::array<Vec2, 6> tips{};
+    for (int tool = 1; tool <= Hand_Viwe::kPalmTools; ++tool)
+        tips[static_cast<size_t>(tool)] =
+            Hand_Viwe::toolTable()[Hand_Viwe::palmTool(tool)].tipOffset;
+    return tips;
+}
+inline const std::array<Vec2, 17> kBackTips = backTips();
+inline const std::array<Vec2, 6> kPalmTips = palmTips();
 
 inline constexpr Vec2 kNextSpot{725, 979.73f};
 inline constexpr Vec2 kMagnifierSpot{384, 512};
@@ -108,95 +106,72 @@ protected:
     }
 
     // --- whole tools and steps ----------------------------------------------
-    template <size_t N>
-    static std::array<Vec2, N> placesOf(const std::array<engine::Sprite*, N>& nodes) {
-        std::array<Vec2, N> places{};
-        for (size_t i = 0; i < N; ++i)
-            places[i] = nodes[i]->getPosition();
+    static std::vector<Vec2> placesOf(const std::vector<engine::Sprite*>& nodes) {
+        std::vector<Vec2> places;
+        for (const engine::Sprite* node : nodes)
+            places.push_back(node->getPosition());
         return places;
     }
 
-    /// Plays back tool `tool` to its end, lifting the finger afterwards.
-    void finishTool(int tool) {
-        switch (tool) {
-            case 1:
-                pick(1);
-                rubTip(1, hand->getBigDirt()->getPosition(), 205);
-                break;
-            case 2:
-                pick(2);
-                for (Vec2 mark : placesOf(hand->getScissorMarks())) {
-                    tipTo(2, mark);
-                    harness.runFor(0.42f);
-                }
-                break;
-            case 3:
-                pick(3);
-                for (Vec2 spot : placesOf(hand->getSteamSpots()))
-                    rubTip(3, spot, 215);
-                break;
-            case 4:
-                pick(4);
-                for (Vec2 mark : placesOf(hand->getSkinMarks()))
-                    rubTip(4, mark, 28);
-                break;
-            case 5:
-            case 13:
-                pick(tool);
-                rubTip(tool, hand->getBackHand()->getPosition(), 250);
-                break;
-            case 6:
-                openMagnifier();
-                finishGel();
-                finishIce();
-                harness.runFor(0.25f);
-                return;
-            case 7:
-                pick(7);
-                for (Vec2 pimple : placesOf(hand->getPimples()))
-                    tipTo(7, pimple);
-                break;
-            case 8:
-                pick(8);
-                for (Vec2 mark : placesOf(hand->getGelMarks()))
-                    tipTo(8, mark);
-                harness.runFor(0.4f);
-                break;
-            case 9:
-                pick(9);
-                for (Vec2 needle : placesOf(hand->getNeedleMarks()))
-                    tipTo(9, needle);
-                break;
-            case 10:
-                pick(10);
-                for (Vec2 mark : placesOf(hand->getCottonMarks()))
-                    rubAt(mark, 226);
-                harness.runFor(0.05f);
-                break;
-            case 11:
-                pick(11);
-                for (Vec2 mark : placesOf(hand->getCreamMarks()))
-                    tipTo(11, mark);
-                break;
-            case 12:
-                pick(12);
-                for (Vec2 bug : placesOf(hand->getBugs())) {
-                    tipTo(12, bug);
-                    tipTo(12, kJarPeekSpot);
-                }
-                break;
-            case 14:
-                pick(14);
-                for (Vec2 nail : placesOf(hand->getNails())) {
-                    tipTo(14, nail);
-                    harness.runFor(0.32f);
-                }
-                break;
-            default:
-                return;
+    /// Move events that rub a full target clear under `rule`.
+    static int eventsToClear(const Rub_Rule& rule) {
+        return (256 - rule.clearBelow + rule.step - 1) / rule.step;
+    }
+    /// Move events that fill an empty target under `rule`.
+    static int eventsToFill(const Fill_Rule& rule) {
+        return (rule.fullAbove + 1 + rule.step - 1) / rule.step;
+    }
+
+    /// Plays the tool of table row `row` to its end the way its row says it
+    /// works, lifting the finger afterwards: the tip goes to each target of
+    /// its group, rubbed or filled for as many events as its rule needs and
+    /// held still while its lock runs. The magnifier and the band-aids, whose
+    /// work goes on in a pop-up, have their own plays.
+    void finishRow(int row) {
+        if (row == Hand_Viwe::Magnifier) {
+            openMagnifier();
+            finishGel();
+            finishIce();
+            harness.runFor(0.25f);
+            return;
         }
+        if (row == Hand_Viwe::Band_Aids) {
+            for (int wound = 1; wound <= 3; ++wound)
+                placeBandage(wound, 5);
+            return;
+        }
+        const Clinic_Tool& tool = hand->toolRow(row);
+        const engine::Sprite* thumb = hand->panelTool(row);
+        down(thumb->getParent()->convertToWorldSpace(thumb->getPosition()));
+        for (Vec2 target : placesOf(hand->targetsOf(row).sprites())) {
+            const Vec2 touch = target - tool.tipOffset;
+            switch (tool.work.kind) {
+                case Work_Kind::Wear:
+                    rubAt(touch, eventsToClear(tool.work.rub));
+                    break;
+                case Work_Kind::Fill:
+                    rubAt(hand->getBackHand()->getPosition() - tool.tipOffset,
+                          eventsToFill(tool.work.fill));
+                    break;
+                default:
+                    move(touch);
+                    if (tool.work.lock != Tool_Lock::None)
+                        harness.runFor(tool.work.lockSeconds + 0.02f);
+                    // The tweezers take each bug to the jar.
+                    if (row == Hand_Viwe::Tweezers)
+                        move(kJarPeekSpot - tool.tipOffset);
+                    break;
+            }
+        }
+        // A tool that finishes late stays in the hand until then.
+        if (tool.finish.delay > 0 && tool.work.lock == Tool_Lock::None)
+            harness.runFor(tool.finish.delay + 0.04f);
         lift();
     }
+    /// Plays back tool `tool` (1 to 14) to its end.
+    void finishTool(int tool) { finishRow(Hand_Viwe::backTool(tool)); }
+    /// Plays palm tool `tool` to its end; the band-aids all get design 5.
+    void finishPalm(int tool) { finishRow(Hand_Viwe::palmTool(tool)); }
 
     void openMagnifier() {
         pick(6);
@@ -204,50 +179,8 @@ protected:
         lift();
         harness.runFor(0.15f);
     }
-    void finishGel() {
-        down(kGelThumbSpot);
-        for (Vec2 germ : placesOf(hand->getGerms()))
-            tipTo(Hand_Viwe::kGelTool, germ);
-        lift();
-    }
-    void finishIce() {
-        down(kIceThumbSpot);
-        rubAt(kZoomedDirtSpot, 206);
-        lift();
-    }
-
-    /// Plays palm tool `tool` to its end; the band-aids all get design 5.
-    void finishPalm(int tool) {
-        switch (tool) {
-            case 1:
-                pickPalm(1);
-                rubPalmTip(1, finger(hand->getFingerA()), 205);
-                rubPalmTip(1, finger(hand->getFingerB()), 205);
-                break;
-            case 2:
-                for (int wound = 1; wound <= 3; ++wound)
-                    placeBandage(wound, 5);
-                return;
-            case 3:
-                pickPalm(3);
-                for (Vec2 wound : placesOf(hand->getDropWounds()))
-                    palmTipTo(3, wound);
-                break;
-            case 4:
-                pickPalm(4);
-                for (Vec2 wound : placesOf(hand->getIceWounds()))
-                    rubPalmTip(4, wound, 69);
-                break;
-            case 5:
-                pickPalm(5);
-                for (Vec2 wound : placesOf(hand->getPluckWounds()))
-                    palmTipTo(5, wound);
-                break;
-            default:
-                return;
-        }
-        lift();
-    }
+    void finishGel() { finishRow(Hand_Viwe::Popup_Gel); }
+    void finishIce() { finishRow(Hand_Viwe::Popup_Ice); }
 
     Vec2 finger(int number) const {
         return hand->getFingerInjuries()[static_cast<size_t>(number - 1)]->getPosition();
@@ -267,17 +200,18 @@ protected:
         lift();
     }
 
-    /// The tools of step `step` (palm tools numbered from 101).
+    /// The tools of step `step` from the table (palm tools numbered from 101).
     static std::vector<int> toolsOf(int step) {
-        static const std::array<std::vector<int>, 8> kTools{{{1, 2, 3},
-                                                             {4, 5, 6},
-                                                             {7, 8},
-                                                             {9, 10},
-                                                             {11, 12},
-                                                             {13, 14},
-                                                             {101, 102, 103},
-                                                             {104, 105}}};
-        return kTools[static_cast<size_t>(step - 1)];
+        std::vector<int> tools;
+        const std::vector<Clinic_Tool>& table = Hand_Viwe::toolTable();
+        for (size_t row = 0; row < table.size(); ++row) {
+            if (table[row].step != step)
+                continue;
+            const int number = static_cast<int>(row);
+            tools.push_back(number >= Hand_Viwe::Ice_Pack ? 101 + number - Hand_Viwe::Ice_Pack
+                                                          : number + 1);
+        }
+        return tools;
     }
     void finishAny(int tool) {
         if (tool > 100) {
