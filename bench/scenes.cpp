@@ -381,7 +381,8 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
 /// Resident memory over many scene changes through every scene in turn.
 struct MemoryResult {
     double afterFirstRound = 0;  ///< MB resident once every scene ran once
-    double atEnd = 0;
+    double settled = 0;          ///< the same after a quarter of the changes
+    double atEnd = 0;            ///< the same after the last whole round
     double cacheAtEnd = 0;
     int changes = 0;
 };
@@ -392,6 +393,7 @@ void BM_SceneChangeMemory(benchmark::State& state) {
     constexpr int kChanges = 1000;
     for (auto _ : state) {
         TextureCache::instance().removeAllTextures();
+        g_memory = MemoryResult{};
         for (int change = 0; change < kChanges; ++change) {
             HeadlessGame game(scenes[change % scenes.size()], packFolder(), g_writable, true);
             if (!game.chosen() || !game.launch()) {
@@ -399,14 +401,22 @@ void BM_SceneChangeMemory(benchmark::State& state) {
                 return;
             }
             game.frame();
-            if (change + 1 == static_cast<int>(scenes.size()))
-                g_memory.afterFirstRound = residentMegabytes();
+            // Sampled at the same scene of each round: what is resident
+            // depends on which scene runs.
+            if ((change + 1) % static_cast<int>(scenes.size()) == 0) {
+                g_memory.atEnd = residentMegabytes();
+                if (change + 1 == static_cast<int>(scenes.size()))
+                    g_memory.afterFirstRound = g_memory.atEnd;
+                // Once the caches of every scene have settled.
+                if (g_memory.settled == 0 && change + 1 >= kChanges / 4)
+                    g_memory.settled = g_memory.atEnd;
+            }
         }
-        g_memory.atEnd = residentMegabytes();
         g_memory.cacheAtEnd = static_cast<double>(TextureCache::instance().decodedBytes()) / 1e6;
         g_memory.changes = kChanges;
     }
     state.counters["first_round_MB"] = g_memory.afterFirstRound;
+    state.counters["settled_MB"] = g_memory.settled;
     state.counters["end_MB"] = g_memory.atEnd;
     state.counters["cache_MB"] = g_memory.cacheAtEnd;
     state.counters["peak_MB"] = peakMegabytes();
