@@ -552,10 +552,10 @@ int main(int argc, char** argv) {
     }
     if (g_memory.changes > 0) {
         std::printf(
-            "scene_memory: ours %.1f MB peak, %.1f MB after %d scene changes, %.1f MB "
-            "after the first round, budget 150 MB (ratio %.2f)\n",
-            peakMegabytes(), g_memory.atEnd, g_memory.changes, g_memory.afterFirstRound,
-            peakMegabytes() / 150.0);
+            "scene_memory: ours %.1f MB peak, resident %.1f MB after the first round of scenes, "
+            "%.1f MB after %d changes, %.1f MB after %d, budget 150 MB (ratio %.2f)\n",
+            peakMegabytes(), g_memory.afterFirstRound, g_memory.settled, g_memory.changes / 4,
+            g_memory.atEnd, g_memory.changes, peakMegabytes() / 150.0);
     }
     std::printf("scene_frame_p99: ours %.2f ms (heaviest %s), budget %.1f ms (ratio %.2f)\n",
                 heaviestTail.second, heaviestTail.first.c_str(), kBudgetMs,
