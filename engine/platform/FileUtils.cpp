@@ -181,12 +181,23 @@ bool FileUtils::readTextFile(const std::string& fullPath, std::string& text) {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, size_t size) {
+    std::string error;
+    if (!replaceFileContents(fullPath, data, size, error)) {
+        log("%s", error.c_str());
+        return false;
+    }
+    noteFileWritten(fullPath);
+    return true;
+}
+
+bool FileUtils::replaceFileContents(const std::string& fullPath, const void* data, size_t size,
+                                    std::string& error) {
     // mkstemp gives a name no other writer uses, in the target's own directory so that
     // the rename stays on one file system and is atomic.
     std::string temporary = fullPath + ".tmp.XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        log("cannot create temporary file for %s: %s", fullPath.c_str(), std::strerror(errno));
+        error = "cannot create temporary file for " + fullPath + ": " + std::strerror(errno);
         return false;
     }
     // mkstemp creates the file private to us; the host reads what the game writes.
@@ -195,21 +206,24 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        log("cannot write %s: %s", temporary.c_str(), std::strerror(written ? errno : writeError));
+        error = "cannot write " + temporary + ": " + std::strerror(written ? errno : writeError);
         ::unlink(temporary.c_str());
         return false;
     }
     if (::rename(temporary.c_str(), fullPath.c_str()) != 0) {
-        log("cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
+        error = "cannot replace " + fullPath + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
         return false;
     }
     const std::string directory = std::filesystem::path(fullPath).parent_path().string();
     syncDirectory(directory.empty() ? "." : directory);
+    return true;
+}
+
+void FileUtils::noteFileWritten(const std::string& fullPath) {
     if (writeObserver()) {
         writeObserver()(fullPath);
     }
-    return true;
 }
 
 void FileUtils::setWriteObserver(WriteObserver observer) {

@@ -46,6 +46,11 @@ public:
     /// interruptions; false on an error.
     static bool writeAll(int fd, const void* data, size_t size);
     static bool writeFileAtomically(const std::string& fullPath, const void* data, size_t size);
+    /// writeFileAtomically without a log line or the observer (the reason goes
+    /// to `error`): safe off the main thread, which then calls noteFileWritten.
+    static bool replaceFileContents(const std::string& fullPath, const void* data, size_t size,
+                                    std::string& error);
+    static void noteFileWritten(const std::string& fullPath);
 
     /// Told the full path of each file writeFileAtomically has completed
     /// (replay traces); an empty function removes it.
