@@ -248,6 +248,17 @@ TEST_F(EarHunt, TheBackKeyDuringThePressOfNextLeavesForClinicSelection) {
     EXPECT_NE(Current_Lavel, 3);
 }
 
+TEST_F(EarHunt, TheSettingsPanelsWayBackDuringThePressOfNextWins) {
+    harness.tap(Vec2(44, 979));  // the settings button opens the row
+    harness.runFor(1.1f);
+    harness.tap(kNextSpot);
+    harness.runFor(0.1f);
+    harness.tap(Vec2(132, 979));  // the level button
+    harness.runFor(1.0f);
+    EXPECT_EQ(hostRequests("showFullAd"), 0);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+}
+
 TEST_F(EarHunt, AToolPickedDuringThePressOfNextFallsSilentWithTheScene) {
     harness.tap(kNextSpot);
     harness.runFor(0.1f);
