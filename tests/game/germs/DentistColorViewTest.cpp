@@ -126,6 +126,34 @@ TEST_F(DentistColorViewTest, TheStickerToolPutsOneStickerPerToothAndChoice) {
     EXPECT_EQ(view->stickerDown(3)->getTextureName(), "Char_Stiker_Use_4.png");
 }
 
+TEST_F(DentistColorViewTest, FaceAndHeadOrnamentsAreWornTogether) {
+    harness.tap(kNextSpot);
+    harness.runFor(0.6f);
+    const Vec2 itemButton(670, 170);
+    choose(itemButton, view->getItems(), 2);
+    EXPECT_TRUE(view->getFaceItem()->isVisible());
+    EXPECT_EQ(view->getFaceItem()->getPosition(), Vec2(386.5f, 671.5f));
+    EXPECT_EQ(view->getFaceItem()->getTextureName(), "Teeth_clipart_2.png");
+    EXPECT_FALSE(view->getItemSprite()->isVisible());
+
+    choose(itemButton, view->getItems(), 5);
+    EXPECT_EQ(view->getItemSprite()->getPosition(), Vec2(390.5f, 928.5f));
+    EXPECT_EQ(view->getItemSprite()->getTextureName(), "Teeth_clipart_5.png");
+    EXPECT_TRUE(view->getItemSprite()->isVisible());
+    EXPECT_TRUE(view->getFaceItem()->isVisible());
+
+    choose(itemButton, view->getItems(), 8);
+    EXPECT_EQ(view->getItemSprite()->getPosition(), Vec2(363.5f, 918.5f));
+    EXPECT_EQ(view->getFaceItem()->getTextureName(), "Teeth_clipart_2.png");
+
+    // The head ornament can be dragged about.
+    harness.touchDown(view->getItemSprite()->getPosition());
+    harness.touchMove(Vec2(300, 850));
+    EXPECT_EQ(view->getItemSprite()->getPosition(), Vec2(300, 850));
+    harness.touchUp(Vec2(300, 850));
+    EXPECT_EQ(view->getSelectedTool(), 0);
+}
+
 TEST_F(DentistColorViewTest, ThePhotoIsSavedAndThenGoesToTheGallery) {
     harness.tap(kNextSpot);
     harness.runFor(0.6f);
