@@ -269,6 +269,30 @@ TEST_F(EarHunt, AToolPickedDuringThePressOfNextFallsSilentWithTheScene) {
     EXPECT_EQ(playingCount("Kelmo_shower.mp3"), 0);
 }
 
+/// An ear hunt whose way on cannot be built.
+class StrandedHunt : public Ear_Germs_View {
+public:
+    static StrandedHunt* create() { return createLayer<StrandedHunt>(); }
+    static engine::Scene* createScene() { return createSceneOf<StrandedHunt>("StrandedHunt"); }
+
+protected:
+    bool leaveHunt() override { return false; }
+};
+
+using StrandedHuntTest = HuntTest<StrandedHunt>;
+
+TEST_F(StrandedHuntTest, ANextThatCannotLeaveLeavesTheHuntPlayable) {
+    harness.tap(kNextSpot);
+    harness.runFor(0.6f);
+    EXPECT_EQ(hostRequests("showFullAd"), 1);
+    pick(2);
+    EXPECT_EQ(hunt->getSelectedTool(), 2);
+    release();
+    harness.keyBack();
+    harness.runFor(1.0f);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+}
+
 // --- the ear's differences -----------------------------------------------------------------
 
 TEST_F(EarHunt, AGermIsCaughtByOneGripWithinForty) {
