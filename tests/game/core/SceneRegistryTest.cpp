@@ -23,7 +23,8 @@ engine::Scene* noScene() {
 
 TEST_F(SceneRegistryTest, TheBuiltScenesAreRegisteredUnderTheirClassNames) {
     for (const char* name : {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe",
-                             "Color_View", "PlayArea", "Screen_2", "Screen4", "Eye_View"}) {
+                             "Color_View", "PlayArea", "Screen_2", "Screen4", "Eye_View",
+                             "Germs_View", "Ear_Germs_View", "Dentist_Color_View"}) {
         const SceneRegistry::Entry* entry = SceneRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->name, name);
@@ -115,7 +116,10 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
         EXPECT_EQ(count("Color_View", 4, patient), 0);
         EXPECT_EQ(count("Hand_Viwe", 1, patient), 1) << patient;
         EXPECT_EQ(count("Eye_View", 3, patient), 1) << patient;
+        EXPECT_EQ(count("Dentist_Color_View", 6, patient), 1) << patient;
     }
+    EXPECT_EQ(count("Germs_View", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
+    EXPECT_EQ(count("Ear_Germs_View", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     for (int level = 1; level <= 6; ++level)
         EXPECT_EQ(count("LevelScreen", level, SceneRegistry::kKeep), 1) << level;
     EXPECT_EQ(count("Main_Screen", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
