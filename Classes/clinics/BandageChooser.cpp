@@ -46,7 +46,6 @@ int BandageChooser::choiceAt(const Vec2& worldPoint) const {
 
 void BandageChooser::choose(int design) {
     Frame->setPosition(getDesign(design)->getPosition());
-    Frame->setVisible(true);
     Popup->close(Plan.closing);
 }
 

@@ -42,7 +42,7 @@ public:
     /// The design (1 to 9) under `worldPoint` while the chooser is open and
     /// at rest; 0 otherwise.
     int choiceAt(const engine::Vec2& worldPoint) const;
-    /// Puts the frame on `design` (1 to 9) and closes the chooser.
+    /// Moves the frame (shown or not) to `design` (1 to 9) and closes the chooser.
     void choose(int design);
 
     /// Open and at rest: a choice can be made.
@@ -53,6 +53,7 @@ public:
     PopupLayer* getLayer() const { return Popup; }
     engine::Sprite* getFrame() const { return Frame; }
     engine::Sprite* getDesign(int design) const;
+    const std::array<engine::Sprite*, kDesigns>& getDesigns() const { return Designs; }
     const Layout& getLayout() const { return Plan; }
 
 private:
