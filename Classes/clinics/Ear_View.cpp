@@ -69,16 +69,9 @@ std::vector<Clinic_Tool> makeToolTable() {
     std::vector<Clinic_Tool> tools;
     for (size_t i = 0; i < kLooks.size(); ++i) {
         const Tool_Look& look = kLooks[i];
-        const int number = static_cast<int>(i) + 1;
-        Clinic_Tool tool = Clinic_Tool::make(mHelper::numbered("tool %d", number), look.tip, "",
-                                             Tool_Work::custom(), {})
-                               .drawn(look.anchor, 0, 8);
-        tool.thumb = look.thumb;
-        tool.drag = look.drag;
-        tool.hint = mHelper::numbered("earhint%d.png", number);
-        tool.hintStyle = Hint_Style::Plain;
-        tool.step = look.stage;
-        tool.start = look.start;
+        Clinic_Tool tool = Clinic_Tool::panelRow(static_cast<int>(i) + 1, look.thumb, look.drag,
+                                                 look.start, look.tip, look.stage, "earhint%d.png");
+        tool.anchor = look.anchor;
         tools.push_back(tool);
     }
     return tools;
@@ -148,19 +141,14 @@ bool Ear_View::init() {
     addRings();
     setTools(toolTable());
     addToolPanel("Com_Panel.png", Vec2(384, 15), Vec2(0, 0), 0);
-    for (int tool = 1; tool <= kTools; ++tool) {
-        getDrag(tool)->setPosition(kParked);
-        getDrag(tool)->setVisible(false);
-    }
+    parkDragImages(kParked);
     addBrushTip("Brush_1.png", 20);
     addToolParts();
     addHintBubble("earhint1.png", Vec2(90, 950), Vec2(0.5f, 1), 10);
     addNextButton("View_Next.png", Vec2(727, 980), 35);
     Steps.setNextButton(Next_Button, StepTracker::Next_Style{});
     Steps.setStageEnds({5, 7});
-    Hand_Hint = addHidden(this, "Inidication_hand.png", Vec2(705, 900), 40);
-    Hand_Hint->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.2f, 1, 0.9f), ScaleTo::create(0.2f, 1, 1))));
+    addPulsingHandHint(Vec2(705, 900), 40);
     addSettingsPanel(20);
 
     Idle();
@@ -239,11 +227,8 @@ void Ear_View::Idle() {
 }
 
 void Ear_View::react() {
-    if (Char_Skeleton->getTag() == PatientMood::kReacting)
-        return;
-    Char_Skeleton->clearTracks();
-    Char_Skeleton->setTag(PatientMood::kReacting);
-    Char_Skeleton->setAnimation(0, kSad, true);
+    if (Char_Skeleton->getTag() != PatientMood::kReacting)
+        holdLooping(kSad);
 }
 
 void Ear_View::countStep() {
@@ -559,9 +544,7 @@ void Ear_View::placeSyringe() {
             !ToolContact::meets(Brush_Tip, spot)) {
             continue;
         }
-        Char_Skeleton->clearTracks();
-        Char_Skeleton->setTag(PatientMood::kReacting);
-        Char_Skeleton->setAnimation(0, "Pain_Without_Movement", true);
+        holdLooping("Pain_Without_Movement");
         GameSound::playEffect("sc6_injection.mp3");
         for (Node* ring : Shared_Rings)
             ring->setVisible(false);
@@ -676,11 +659,4 @@ void Ear_View::releaseTool() {
         Idle();
     hideAllRings();
     Selected_Tool = 0;
-}
-
-void Ear_View::onKeyReleased(KeyCode code, Event*) {
-    if (code != KeyCode::Back)
-        return;
-    setTouchOff();
-    leaveByBackKey(SceneRegistry::factoryOf("LevelScreen"));
 }

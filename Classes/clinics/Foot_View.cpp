@@ -78,18 +78,9 @@ std::vector<Clinic_Tool> makeToolTable() {
     for (size_t i = 0; i < kLooks.size(); ++i) {
         const Tool_Look& look = kLooks[i];
         const int number = static_cast<int>(i) + 1;
-        Clinic_Tool tool = Clinic_Tool::make(mHelper::numbered("tool %d", number), look.tip, "",
-                                             Tool_Work::custom(), {});
-        tool.dragZ = 8;
-        tool.thumb = look.thumb;
-        tool.drag = look.drag;
-        tool.hint = mHelper::numbered("foothint%d.png", number);
-        tool.hintStyle = Hint_Style::Plain;
-        tool.step = look.stage;
-        tool.start = look.start;
-        // The first stage stands in the panel from the start.
-        tool.panelX = look.start.x - (look.stage == 1 ? 0 : 900);
-        tool.outX = tool.panelX - 900;
+        Clinic_Tool tool = Clinic_Tool::panelRow(number, look.thumb, look.drag, look.start,
+                                                 look.tip, look.stage, "foothint%d.png");
+        // The magnifier and the crack band wait for the tool before them.
         tool.startsLocked = number == 11 || number == 12;
         tools.push_back(tool);
     }
@@ -209,19 +200,14 @@ bool Foot_View::init() {
     addSpots();
     setTools(toolTable());
     addToolPanel("Com_Panel.png", Vec2(384, 15), Vec2(0, 0), 0);
-    for (int tool = 1; tool <= kTools; ++tool) {
-        getDrag(tool)->setPosition(kParked);
-        getDrag(tool)->setVisible(false);
-    }
+    parkDragImages(kParked);
     addBrushTip("Brush_1.png", -1);
     addToolParts();
     addHintBubble("foothint1.png", Vec2(90, 950), Vec2(0.5f, 1), 0);
     addNextButton("View_Next.png", Vec2(727, 980), 35);
     buildSteps();
     Steps.setStageEnds({3, 6, 9});
-    Hand_Hint = addHidden(this, "Inidication_hand.png", Vec2(), 40);
-    Hand_Hint->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.2f, 1, 0.9f), ScaleTo::create(0.2f, 1, 1))));
+    addPulsingHandHint(Vec2(), 40);
     addChooser();
     addSettingsPanel(20);
 
@@ -414,12 +400,6 @@ void Foot_View::react(const char* animation) {
     if (Char_Skeleton->getTag() == PatientMood::kReacting)
         return;
     holdLooping(animation);
-}
-
-void Foot_View::holdLooping(const char* animation) {
-    Char_Skeleton->clearTracks();
-    Char_Skeleton->setTag(PatientMood::kReacting);
-    Char_Skeleton->setAnimation(0, animation, true);
 }
 
 void Foot_View::foldHint() {
@@ -1023,11 +1003,4 @@ void Foot_View::setFront_Charcter() {
         for (Sprite* spot : Spots[static_cast<size_t>(tool)])
             spot->setVisible(true);
     }
-}
-
-void Foot_View::onKeyReleased(KeyCode code, Event*) {
-    if (code != KeyCode::Back)
-        return;
-    setTouchOff();
-    leaveByBackKey(SceneRegistry::factoryOf("LevelScreen"));
 }

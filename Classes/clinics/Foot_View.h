@@ -51,7 +51,6 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 
     /// Switches to the top of the foot, with the patient in the mirror.
     void setFront_Charcter();
@@ -100,8 +99,6 @@ private:
     void hideRingsOf(int tool) const;
     void followFinger(int tool);
     void react(const char* animation);
-    /// Clears the tracks and holds `animation` looping, the flag set.
-    void holdLooping(const char* animation);
     void foldHint();
     /// One more finished tool; Next lights at a stage end.
     void countStep();
