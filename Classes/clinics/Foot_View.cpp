@@ -875,10 +875,10 @@ void Foot_View::takeOutObjects() {
         }
         return;
     }
-    if (out != 2 || Hidden_Objects[0]->getTag() == -2)
+    // Both out finishes the magnifier once; later taps find nothing to do.
+    if (out != 2 || Magnifier_Done)
         return;
-    // Marks the pair as finished, so a later tap there does nothing more.
-    Hidden_Objects[0]->setTag(-2);
+    Magnifier_Done = true;
     Foot_Bg->runAction(Sequence::create(
         DelayTime::create(1), CallFunc::create([this] { Foot_Bg->setOpacity(kAvailable); })));
     foldHint();

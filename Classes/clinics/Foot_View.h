@@ -164,4 +164,5 @@ private:
     int Bandage_Count = 0;
     engine::Sprite* Injected_Swelling = nullptr;
     size_t Chosen_Cut = 0;
+    bool Magnifier_Done = false;
 };

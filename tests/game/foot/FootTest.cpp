@@ -33,7 +33,11 @@ protected:
     Vec2 thumbSpot(int tool) const {
         return foot->getToolPanel()->convertToWorldSpace(foot->getThumb(tool)->getPosition());
     }
+    /// Tool `tool`'s thumbnail where its stage puts it, with the first
+    /// stage's thumbnails out of the way.
     void bringIn(int tool) {
+        for (int first : {1, 2, 3})
+            foot->getThumb(first)->setVisible(false);
         engine::Sprite* thumb = foot->getThumb(tool);
         thumb->setPositionX(thumb->getPositionX() - 900);
     }
@@ -151,6 +155,59 @@ TEST_F(FootTest, TheMirrorShowsThePatientOnlyFromTheTopView) {
     EXPECT_TRUE(foot->getMirrorMask()->isVisible());
     EXPECT_FALSE(foot->getSole()->isVisible());
     EXPECT_TRUE(foot->getTopOfFoot()->isVisible());
+}
+
+TEST_F(FootTest, TheMagnifierShowsTheXRayFindsTheObjectsAndFinishesOnce) {
+    start();
+    bringIn(11);
+    foot->getThumb(11)->setOpacity(StepTracker::kAvailable);
+    harness.touchDown(thumbSpot(11));
+    // Near the top right corner the lens picture stays inside the snapshot.
+    harness.touchMove(Vec2(740, 1000));
+    engine::Sprite* picture = foot->getLens().getPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LE(picture->getTextureRect().getMaxX(), 768);
+    EXPECT_LE(picture->getTextureRect().getMaxY(), 1024);
+    const auto& objects = foot->getHiddenObjects();
+    const Vec2 found = touchFor(11, objects[0]->getPosition());
+    harness.touchMove(found);
+    EXPECT_EQ(foot->getSelectedTool(), 0);
+    EXPECT_EQ(foot->getBackground()->getOpacity(), 254);
+    harness.touchUp(found);
+
+    harness.tap(objects[0]->getPosition());
+    EXPECT_EQ(objects[0]->getOpacity(), 254);
+    harness.tap(objects[1]->getPosition());
+    harness.runFor(1.2f);
+    EXPECT_EQ(foot->getBackground()->getOpacity(), 255);
+    EXPECT_EQ(foot->getThumb(12)->getOpacity(), StepTracker::kAvailable);
+    EXPECT_EQ(foot->getThumb(11)->getOpacity(), StepTracker::kDone);
+    EXPECT_EQ(foot->getLens().getPicture(), nullptr);
+
+    // Later taps on the taken-out objects finish nothing again.
+    const size_t sparkles = effectsPlayed("object_tap_sparkle.mp3").size();
+    harness.tap(objects[1]->getPosition());
+    harness.runFor(1.2f);
+    EXPECT_EQ(effectsPlayed("object_tap_sparkle.mp3").size(), sparkles);
+}
+
+TEST_F(FootTest, ABandageIsChosenOnceEvenWhenTappedAgainWhileTheChooserCloses) {
+    start();
+    bringIn(8);
+    foot->setFront_Charcter();
+    engine::Sprite* bandage = foot->getCutBandages()[0];
+    harness.touchDown(thumbSpot(8));
+    harness.touchMove(bandage->getPosition());
+    harness.touchUp(bandage->getPosition());
+    EXPECT_EQ(bandage->getTag(), Foot_View::kTreated);
+    harness.runFor(0.4f);
+    harness.tap(Vec2(200, 665));
+    harness.tap(Vec2(383, 665));
+    EXPECT_EQ(foot->getBandageCount(), 1);
+    EXPECT_EQ(bandage->getTextureName(), "t17use1.png");
+    EXPECT_TRUE(bandage->isVisible());
+    harness.runFor(0.4f);
+    EXPECT_EQ(foot->getBandageCount(), 1);
 }
 
 }  // namespace
