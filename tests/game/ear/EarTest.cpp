@@ -121,5 +121,21 @@ TEST_F(EarTest, ThePlacedSyringeLeavesTheHandAndWaitsForItsTap) {
     EXPECT_TRUE(thumb->isVisible());
 }
 
+TEST_F(EarTest, StageThreeLightsNextOnlyWhenTheLastOfItsToolsFinishes) {
+    for (const bool othersUsed : {false, true}) {
+        start();
+        ear->getThumb(7)->setPositionX(ear->getThumb(7)->getPositionX() - 900);
+        ear->getThumb(8)->setOpacity(StepTracker::kDone);
+        ear->getThumb(9)->setOpacity(othersUsed ? StepTracker::kDone : StepTracker::kAvailable);
+        const Vec2 over = touchFor(7, ear->getSpots(7)[0]->getPosition());
+        harness.touchDown(thumbSpot(7));
+        for (int move = 0; move < 113; ++move)
+            harness.touchMove(over + Vec2(static_cast<float>(move % 2), 0));
+        harness.touchUp(over);
+        EXPECT_EQ(ear->getThumb(7)->getOpacity(), StepTracker::kDone) << othersUsed;
+        EXPECT_EQ(ear->getNextButton()->getOpacity() == StepTracker::kAvailable, othersUsed);
+    }
+}
+
 }  // namespace
 }  // namespace tendwell::testing
