@@ -118,9 +118,9 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
         EXPECT_EQ(count("LevelScreen", level, SceneRegistry::kKeep), 1) << level;
     EXPECT_EQ(count("Main_Screen", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     EXPECT_EQ(count("ChareterSelection", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
-    // The teeth screens built so far: PlayArea, Screen_2 and Screen4, each for
-    // every patient.
-    EXPECT_EQ(starts.size(), 16u + 4u + 6u + 1u + 1u + 3u * 4u);
+    // The teeth screens built so far: PlayArea, Screen_2, Screen_3, Screen4,
+    // Screen5 and Screen7, each for every patient.
+    EXPECT_EQ(starts.size(), 16u + 4u + 6u + 1u + 1u + 6u * 4u);
 }
 
 // Every way a soak can start a scene builds it and runs it for a while,
