@@ -61,8 +61,8 @@ const std::array<Patient_Place, 4> kPatients{{
     {"Boy_2.json", "Boy_2.atlas", {388, -11.5f}},
 }};
 
-/// A node that shrank to nothing (a button or a thumbnail that vanished) is
-/// not there to be touched, even though a zero-size box still holds its own
+/// A node that shrank to nothing (a button that vanished) is not there to be
+/// touched, even though a zero-size box still holds its own
 /// point.
 bool isShown(const Node* node) {
     return node->isVisible() && node->getScaleX() != 0 && node->getScaleY() != 0;
@@ -278,9 +278,8 @@ bool DentalScene::pickFromPanel() {
 
 bool DentalScene::canPick(int index, const Vec2& panelPoint) const {
     Sprite* thumb = Panel_Tools[static_cast<size_t>(index)];
-    // A thumbnail that slides, is dimmed or has vanished with the panel
-    // cannot be taken.
-    if (!isShown(thumb) || thumb->getOpacity() != kActive || !runsNoAction(thumb))
+    // A thumbnail that slides or is dimmed cannot be taken.
+    if (!thumb->isVisible() || thumb->getOpacity() != kActive || !runsNoAction(thumb))
         return false;
     return HitDetectHelper::hitTest(
         thumb, thumb->convertToNodeSpace(Tool_Panel->convertToWorldSpace(panelPoint)));
