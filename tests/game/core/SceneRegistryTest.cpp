@@ -20,14 +20,15 @@ engine::Scene* noScene() {
 }
 
 TEST_F(SceneRegistryTest, TheBuiltScenesAreRegisteredUnderTheirClassNames) {
-    for (const char* name : {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe",
-                             "Color_View", "PlayArea", "Screen_2", "Screen4"}) {
+    for (const char* name :
+         {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe", "Color_View", "PlayArea",
+          "Screen_2", "Screen_3", "Screen4", "Screen5", "Screen7"}) {
         const SceneRegistry::Entry* entry = SceneRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->name, name);
         EXPECT_NE(entry->factory, nullptr) << name;
     }
-    for (const char* notBuilt : {"Foot_View", "Ear_Germs_View", "Screen_3", "Dentist_Color_View"})
+    for (const char* notBuilt : {"Foot_View", "Ear_Germs_View", "Screen6", "Dentist_Color_View"})
         EXPECT_EQ(SceneRegistry::find(notBuilt), nullptr) << notBuilt;
     EXPECT_EQ(SceneRegistry::factoryOf("Colour_View"), nullptr);
 }
