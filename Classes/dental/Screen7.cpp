@@ -56,11 +56,6 @@ Screen7* Screen7::create() {
     return createLayer<Screen7>();
 }
 
-Screen7::~Screen7() {
-    // Leaving while the mask works must not leave its sound looping.
-    Oxygen_Sound.stop();
-}
-
 DentalScene::Screen_Setup Screen7::setup() {
     Screen_Setup setup;
     setup.screen = Dental_Screen::Screen7;
