@@ -147,6 +147,10 @@ void Screen5::addScreenNodes() {
     Creams[1] = mHelper::addSprite(this, "Scree3_Use_Tool3_1.png", Vec2(487, 488), 2);
     for (Sprite* cover : Creams)
         cover->setOpacity(0);
+
+    // The pointing hand shows above the placed syringe.
+    getHandHint()->setLocalZOrder(20);
+    getBrushTip()->setLocalZOrder(10);
 }
 
 Sprite* Screen5::plateBit(int spot) const {
@@ -172,6 +176,11 @@ bool Screen5::panelOpen() const {
     // does its push: it ends by sending the syringe home, which must not find
     // it in the hand.
     return !Syringe_Parts.barrel()->isVisible() && !Injecting;
+}
+
+void Screen5::onToolPicked(int index) {
+    // The water tools work wide: their tip is a little larger.
+    getBrushTip()->setScale(index == Water || index == Suction ? 1.2f : 1.0f);
 }
 
 // --- the syringe ---------------------------------------------------------------

@@ -41,6 +41,7 @@ public:
 
 protected:
     void addScreenNodes() override;
+    void onToolPicked(int index) override;
     void afterWork(int index) override;
     void onToolReleased(int index) override;
     bool panelOpen() const override;
