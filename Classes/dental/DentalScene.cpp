@@ -616,6 +616,7 @@ void DentalScene::Complet() {
 
 void DentalScene::onTouchEnded(Touch* touch, Event*) {
     updateTouchPoint(touch);
+    logTouchPoint();
     Tool_Sound.stop();
     if (Selected_Tool == kLastTool)
         releaseLastTool();
