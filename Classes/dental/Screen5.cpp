@@ -183,6 +183,11 @@ void Screen5::onToolPicked(int index) {
     getBrushTip()->setScale(index == Water || index == Suction ? 1.2f : 1.0f);
 }
 
+bool Screen5::suctionHeard(bool) const {
+    // Heard while the tip is over the water itself.
+    return getBrushTip()->getBoundingBox().containsPoint(getWaterRing()->getPosition());
+}
+
 // --- the syringe ---------------------------------------------------------------
 
 void Screen5::afterWork(int index) {

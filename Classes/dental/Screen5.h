@@ -45,6 +45,7 @@ protected:
     void afterWork(int index) override;
     void onToolReleased(int index) override;
     bool panelOpen() const override;
+    bool suctionHeard(bool inZone) const override;
 
 private:
     void placeSyringe();

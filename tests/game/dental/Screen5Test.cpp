@@ -198,4 +198,17 @@ TEST_F(Screen5Test, FourBitsOnThePlateFinishTheTweezers) {
     EXPECT_EQ(sparkles(), 1);
 }
 
+TEST_F(Screen5Test, TheSuctionIsHeardOnlyOverTheWater) {
+    startScreen();
+    const Vec2 water = screen->getWaterRing()->getPosition();
+    pick(Screen5::Suction);
+    // In the suction zone, but beyond the tip's reach of the water.
+    tipTo(Screen5::Suction, Vec2(470, 466));
+    EXPECT_EQ(playingCount("vakuumCleaner.mp3"), 0);
+    tipTo(Screen5::Suction, water);
+    EXPECT_EQ(playingCount("vakuumCleaner.mp3"), 1);
+    tipTo(Screen5::Suction, water + Vec2(0, 30));
+    EXPECT_EQ(playingCount("vakuumCleaner.mp3"), 0);
+}
+
 }  // namespace
