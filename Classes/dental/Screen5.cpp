@@ -1,5 +1,7 @@
 #include "dental/Screen5.h"
 
+#include <tuple>
+
 #include "core/GameSound.h"
 #include "core/SceneRegistry.h"
 #include "core/mHelper.h"

@@ -1,8 +1,8 @@
 #include "dental/Screen7.h"
 
 #include <algorithm>
+#include <tuple>
 
-#include "core/GameSound.h"
 #include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "dental/DentalCues.h"
