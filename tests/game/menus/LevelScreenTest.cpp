@@ -162,10 +162,14 @@ TEST_F(LevelScreenTest, TheTeethCardDrawsOneOfTheEightTeethScenes) {
     harness.tap(kCard);
     harness.runFor(0.25f);
     EXPECT_EQ(hostRequests("showFullAd"), 1);
+    // Exactly one of the eight is drawn: it starts (after its fade) when it is
+    // built, and says so when it is not.
+    harness.runFor(0.3f);
     int reported = 0;
     for (int draw = 0; draw < LevelScreen::kTeethScenes; ++draw) {
         const std::string name = LevelScreen::teethSceneName(draw);
         reported += harness.loggedCount("teeth scene " + name + " is not built yet");
+        reported += sceneName() == name ? 1 : 0;
     }
     EXPECT_EQ(reported, 1);
 }
