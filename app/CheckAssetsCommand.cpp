@@ -6,6 +6,7 @@
 #include "app/AssetPackChecker.h"
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 
 namespace tendwell::app {
 
@@ -30,13 +31,15 @@ int runCheckAssets(const CheckAssetsOptions& options) {
     engine::setLogToStderr(true);
 
     for (const std::string& name : report.missing) {
-        std::printf("missing: %s\n", name.c_str());
+        std::printf("missing: %s\n", engine::escapedText(name).c_str());
     }
     for (const AssetProblem& problem : report.unreadable) {
-        std::printf("unreadable: %s (%s)\n", problem.name.c_str(), problem.reason.c_str());
+        std::printf("unreadable: %s (%s)\n", engine::escapedText(problem.name).c_str(),
+                    problem.reason.c_str());
     }
     for (const std::string& name : report.notInCatalog) {
-        std::printf("not in the catalog: %s\n", name.c_str());
+        // File names come from the pack: a control character in one would reach the terminal.
+        std::printf("not in the catalog: %s\n", engine::escapedText(name).c_str());
     }
     const size_t good = report.catalogSize - report.missing.size() - report.unreadable.size();
     std::printf(

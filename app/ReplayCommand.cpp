@@ -13,6 +13,7 @@
 #include "app/TemporaryDirectory.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 namespace tendwell::app {
 namespace {
@@ -66,6 +67,11 @@ int runReplay(const ReplayOptions& options, const engine::ApplicationFactory& ma
         std::fprintf(stderr, "tendwell replay: %s\n", error.c_str());
         return kFailed;
     }
+    // A corrupt settings file is another matter: it is replaced at the next save.
+    const std::string settingsProblem = engine::UserDefault::instance().getLoadProblem();
+    if (!settingsProblem.empty()) {
+        std::fprintf(stderr, "tendwell replay: %s\n", settingsProblem.c_str());
+    }
     if (!options.shots.empty()) {
         std::error_code status;
         std::filesystem::create_directories(options.shots, status);
@@ -89,6 +95,9 @@ int runReplay(const ReplayOptions& options, const engine::ApplicationFactory& ma
     ScriptOutcome outcome;
     {
         HeadlessSession session(options.seed, traceOut);
+        if (!settingsProblem.empty()) {
+            engine::logLine(settingsProblem);
+        }
         engine::AppLifecycle lifecycle(makeApplication);
         if (!lifecycle.launch(options.size)) {
             outcome = ScriptOutcome{kFailed, "the application did not launch"};

@@ -1,6 +1,8 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/assets/AssetCatalog.h"
+#include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/PngCodec.h"
@@ -19,9 +21,15 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return cached;
 
     Texture2D* texture = nullptr;
-    const std::string fullPath = FileUtils::instance().fullPathForFilename(name);
-    if (!fullPath.empty())
+    const FileUtils& files = FileUtils::instance();
+    const std::string fullPath = files.fullPathForFilename(name);
+    if (!fullPath.empty()) {
         texture = loadPngTexture(fullPath);
+    } else if (const std::string problem = files.unusableEntry(name); !problem.empty()) {
+        // Said once: the stand-in is cached under the name like a picture.
+        log("picture %s not loaded from %s", escapedText(name).c_str(),
+            escapedText(problem).c_str());
+    }
     if (!texture) {
         // An absent or unreadable picture: the catalog's stand-in, if it knows the name.
         const CatalogEntry* entry = AssetCatalog::instance().find(name);
