@@ -198,7 +198,16 @@ Result CommandLine::parseCheckAssets(const std::vector<std::string>& arguments,
 Result CommandLine::parseSoak(const std::vector<std::string>& arguments, SoakOptions& options,
                               std::string& error) {
     std::vector<std::string> positional;
-    const Result result = readArguments(arguments,
+    // --list is the one option without a value.
+    std::vector<std::string> rest;
+    for (const std::string& argument : arguments) {
+        if (argument == "--list") {
+            options.list = true;
+        } else {
+            rest.push_back(argument);
+        }
+    }
+    const Result result = readArguments(rest,
                                         {{"--events", countValue(options.events, 1)},
                                          {"--seed", seedValue(options.seed)},
                                          {"--scene", textValue(options.scene)},
@@ -335,6 +344,7 @@ const char* CommandLine::soakHelp() {
            "  --jobs J        scenes run in J processes at once (default 1)\n"
            "  --assets DIR    an asset pack (default: the built-in placeholders)\n"
            "  --failures DIR  where failing scripts go (default soak-failures)\n"
+           "  --list          only print the scenes the soak would run, one a line\n"
            "  --script FILE   play a saved failing script again with the checks, on\n"
            "                  the scene, level, patient and seed its first lines name\n"
            "\n"

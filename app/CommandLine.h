@@ -59,6 +59,7 @@ struct SoakOptions {
     std::string script;
     int level = -1;
     int patient = 1;
+    bool list = false;  ///< only print the scenes a soak would run, one a line
 };
 
 /// Reads the arguments after the command name.

@@ -250,6 +250,12 @@ int runSoak(const SoakOptions& options, const engine::ApplicationFactory& makeAp
                      options.scene.c_str(), known.c_str());
         return kUsage;
     }
+    if (options.list) {
+        for (const SoakCase& soakCase : cases) {
+            std::printf("%s\n", soakCase.describe().c_str());
+        }
+        return 0;
+    }
     if (!options.script.empty()) {
         if (!readScript(options.script, settings.fixed)) {
             return kUsage;

@@ -51,7 +51,7 @@ std::string SoakInput::drag(const std::vector<engine::Vec2>& targets) {
     const engine::Vec2 to = somewhere(targets);
     const bool longDrag = _random.nextInt(0, 1) == 0;
     const int steps = longDrag ? _random.nextInt(10, 40) : _random.nextInt(1, 4);
-    const float time = longDrag ? between(0.4f, 2.0f) : between(0.02f, 0.2f);
+    const float time = longDrag ? between(0.3f, 1.5f) : between(0.02f, 0.2f);
     return "drag " + point(from) + " " + point(to) + " " + std::to_string(steps) + " " +
            seconds(time);
 }
@@ -79,7 +79,7 @@ std::vector<std::string> SoakInput::next(const std::vector<engine::Vec2>& target
     if (roll < 91) {
         return {"background", "wait " + seconds(between(0, 1)), "foreground", "wait 0.02"};
     }
-    return {"wait " + seconds(between(0.05f, 1.5f))};
+    return {"wait " + seconds(between(0.05f, 1.0f))};
 }
 
 }  // namespace tendwell::app
