@@ -1,5 +1,6 @@
 #include "app/SoakWatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -130,8 +131,12 @@ std::string SoakWatch::check(bool touchHeld, bool inBackground, SceneSurvey& sur
         return text;
     }
 
+    const std::vector<unsigned> playing = _audio.getPlayingEffects();
+    std::erase_if(_loops, [&playing](const auto& loop) {
+        return std::find(playing.begin(), playing.end(), loop.first) == playing.end();
+    });
     if (!touchHeld) {
-        for (unsigned id : _audio.getPlayingEffects()) {
+        for (unsigned id : playing) {
             const auto loop = _loops.find(id);
             if (loop != _loops.end()) {
                 return "looping sound " + loop->second + " (id " + std::to_string(id) +
