@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -13,13 +14,27 @@
 
 namespace {
 
+/// A directory of our own, removed when the fuzzer exits.
+struct ScratchDirectory {
+    std::string path;
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 std::string scratchFile() {
-    std::string directory = "/tmp/tendwell-fuzz-settings-XXXXXX";
-    if (const char* base = std::getenv("TMPDIR"))
-        directory = std::string(base) + "/tendwell-fuzz-settings-XXXXXX";
+    // Every save syncs to disk; in memory (where there is /dev/shm) that costs nothing.
+    std::string base = "/tmp";
+    if (const char* temporary = std::getenv("TMPDIR"))
+        base = temporary;
+    else if (::access("/dev/shm", W_OK) == 0)
+        base = "/dev/shm";
+    std::string directory = base + "/tendwell-fuzz-settings-XXXXXX";
     if (::mkdtemp(directory.data()) == nullptr)
         std::abort();
-    return directory + "/UserDefault.xml";
+    static const ScratchDirectory scratch{directory};
+    return scratch.path + "/UserDefault.xml";
 }
 
 }  // namespace
