@@ -1,6 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/assets/AssetCatalog.h"
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/PngCodec.h"
@@ -10,7 +12,15 @@ namespace engine {
 PictureLoad PictureLoad::prepare(const std::string& name) {
     PictureLoad load;
     load.name = name;
-    load.fullPath = FileUtils::instance().fullPathForFilename(name);
+    const FileUtils& files = FileUtils::instance();
+    load.fullPath = files.fullPathForFilename(name);
+    if (load.fullPath.empty()) {
+        // A directory, a FIFO or a dangling link under the name: said once, as
+        // the stand-in is then cached under the name like a picture.
+        if (const std::string problem = files.unusableEntry(name); !problem.empty())
+            load.fileProblem =
+                "picture " + escapedText(name) + " not loaded from " + escapedText(problem);
+    }
     // peek: a name missing from the catalog is reported only if no file is found.
     if (const CatalogEntry* entry = AssetCatalog::instance().peek(name)) {
         if (entry->kind == AssetKind::Picture) {
