@@ -124,6 +124,8 @@ bool parseShape(std::string_view word, PlaceholderShape& shape) {
         shape = PlaceholderShape::Ellipse;
     } else if (word == "frame") {
         shape = PlaceholderShape::Frame;
+    } else if (word == "glow") {
+        shape = PlaceholderShape::Glow;
     } else {
         return false;
     }

@@ -12,7 +12,9 @@ enum class AssetKind { Picture, Skeleton, Atlas, Particle, Sound };
 /// The kind as the catalog spells it: "picture", "sound", ...
 const char* assetKindName(AssetKind kind);
 /// Frame: a rectangular border around a transparent window (picture frames, mirrors).
-enum class PlaceholderShape { Rectangle, RoundedRectangle, Ellipse, Frame };
+/// The stand-in's look. A glow is a faint ellipse, for light and shine the real
+/// pictures draw half-transparent over what they light.
+enum class PlaceholderShape { Rectangle, RoundedRectangle, Ellipse, Frame, Glow };
 
 struct CatalogAnimation {
     std::string name;

@@ -71,7 +71,8 @@ float outlineDistance(PlaceholderShape shape, float dx, float dy, float width, f
             const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
             return outside + std::min(std::max(qx, qy), 0.0f) - radius;
         }
-        case PlaceholderShape::Ellipse: {
+        case PlaceholderShape::Ellipse:
+        case PlaceholderShape::Glow: {
             // The normalised radius, scaled back by the shorter semi-axis: close
             // enough to a distance for a border a couple of pixels wide.
             const float k = std::hypot(dx / halfW, dy / halfH);
@@ -100,7 +101,8 @@ float reachAt(PlaceholderShape shape, float dy, float level, float width, float 
             const float qx = qy <= 0 ? reach : std::sqrt(reach * reach - qy * qy);
             return qx + halfW - radius;
         }
-        case PlaceholderShape::Ellipse: {
+        case PlaceholderShape::Ellipse:
+        case PlaceholderShape::Glow: {
             const float k = 1 + level / std::min(halfW, halfH);
             const float v = dy / halfH;
             if (k <= 0 || v > k)
@@ -173,6 +175,9 @@ std::vector<uint8_t> solidRow(int width, Color3B colour) {
 
 }  // namespace
 
+// How much of a glow's colour shows: enough to see, little enough to see through.
+constexpr int kGlowOpacity = 80;
+
 std::vector<uint8_t> placeholderPixels(const std::string& name, Size size, PlaceholderShape shape,
                                        int& width, int& height) {
     width = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxPictureSide);
@@ -201,6 +206,11 @@ std::vector<uint8_t> placeholderPixels(const std::string& name, Size size, Place
         // Row r and row height - 1 - r lie at the same distance from the middle.
         if (height - 1 - row != row)
             std::memcpy(pixels.data() + rowBytes * (height - 1 - row), line, rowBytes);
+    }
+    if (shape == PlaceholderShape::Glow) {
+        // Premultiplied: every channel scaled alike keeps the colour.
+        for (uint8_t& channel : pixels)
+            channel = static_cast<uint8_t>((channel * kGlowOpacity + 127) / 255);
     }
     return pixels;
 }

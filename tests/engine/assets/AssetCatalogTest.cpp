@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                  picture("Ball.png", {60, 60}, PlaceholderShape::Ellipse)},
         GoodLine{"picture Camara_Frame.png 700x980 frame",
                  picture("Camara_Frame.png", {700, 980}, PlaceholderShape::Frame)},
+        GoodLine{"picture Play_Light_Ras.png 300x500 glow",
+                 picture("Play_Light_Ras.png", {300, 500}, PlaceholderShape::Glow)},
         GoodLine{
             "picture \"Drawing_Stickers button.png\" 90x90 rounded",
             picture("Drawing_Stickers button.png", {90, 90}, PlaceholderShape::RoundedRectangle)},

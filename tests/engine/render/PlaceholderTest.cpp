@@ -66,6 +66,20 @@ TEST_F(PlaceholderTest, FramesLeaveTheirWindowTransparent) {
     EXPECT_EQ(t->pixelAt(25, 15), (Color4B{0, 0, 0, 0}));
 }
 
+TEST_F(PlaceholderTest, AGlowIsAnEllipseThatWhatLiesBelowShowsThrough) {
+    RefPtr<Texture2D> glow = make(PlaceholderShape::Glow);
+    RefPtr<Texture2D> ellipse = make(PlaceholderShape::Ellipse);
+    for (const auto& [x, row] : {std::pair{0, 0}, std::pair{25, 15}, std::pair{2, 15}}) {
+        const Color4B faint = glow->pixelAt(x, row);
+        const Color4B solid = ellipse->pixelAt(x, row);
+        EXPECT_EQ(faint.a == 0, solid.a == 0) << x << ", " << row;
+        EXPECT_LT(faint.a, 128) << x << ", " << row;
+        // Premultiplied: no channel above the coverage.
+        EXPECT_LE(std::max({faint.r, faint.g, faint.b}), faint.a) << x << ", " << row;
+    }
+    EXPECT_GT(glow->pixelAt(25, 15).a, 0);
+}
+
 TEST_F(PlaceholderTest, BorderIsDarkerThanTheFill) {
     RefPtr<Texture2D> t = make(PlaceholderShape::Rectangle);
     const Color4B border = t->pixelAt(0, 15);
@@ -114,7 +128,8 @@ float referenceDistance(PlaceholderShape shape, float x, float y, float width, f
             const float band = std::min(width, height) / 8;
             return distance < -band ? 1.0f : distance;
         }
-        case PlaceholderShape::Ellipse: {
+        case PlaceholderShape::Ellipse:
+        case PlaceholderShape::Glow: {
             const float k = std::hypot(dx / halfW, dy / halfH);
             return (k - 1) * std::min(halfW, halfH);
         }
