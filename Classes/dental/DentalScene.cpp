@@ -100,7 +100,7 @@ bool DentalScene::initDental(Screen_Setup setup) {
     Table = Setup.tools;
 
     addSettingsPanel(15);
-    mHelper::addSprite(this, "Play_Background.png", Vec2(384, 512));
+    Background = mHelper::addSprite(this, "Play_Background.png", Vec2(384, 512));
     mHelper::addSprite(this, "Nose_chair.png", Vec2(388.5f, 363));
 
     const Patient_Place& patient = kPatients[static_cast<size_t>(patientIndex())];
@@ -264,6 +264,8 @@ void DentalScene::lightUp() {
 }
 
 bool DentalScene::pickFromPanel() {
+    if (!panelOpen())
+        return false;
     const Vec2 panelPoint = Tool_Panel->convertToNodeSpace(convertToWorldSpace(TouchPoint));
     for (size_t k = 0; k < Panel_Tools.size(); ++k) {
         if (canPick(static_cast<int>(k), panelPoint)) {
@@ -388,6 +390,8 @@ void DentalScene::work(int index) {
         case Dental_Work::Wear:
         case Dental_Work::Foam:
             workSpots(index);
+            break;
+        case Dental_Work::Custom:
             break;
     }
 }
@@ -533,7 +537,8 @@ void DentalScene::reactOnce(Dental_Reaction reaction) {
     if (reaction == Dental_Reaction::None || Reacted)
         return;
     Reacted = true;
-    Expression = reaction == Dental_Reaction::Pain ? 1 : 2;
+    static constexpr std::array<int, 4> kFaceOf{0, 1, 2, 3};
+    Expression = kFaceOf[static_cast<size_t>(reaction)];
     Char_expetion();
 }
 

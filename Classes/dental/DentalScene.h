@@ -56,10 +56,12 @@ enum class Dental_Work {
     Wear,
     /// Wear close to the spot's centre, with foam at most once a second.
     Foam,
+    /// A rule of the screen's own (`afterWork`); the spots only get the rings.
+    Custom,
 };
 
 /// How the patient takes the work of a tool: once per drag.
-enum class Dental_Reaction { None, Pain, Sad };
+enum class Dental_Reaction { None, Pain, Sad, Weird };
 
 /// A picture on a thumbnail or a drag sprite (a shadow, a part that turns).
 struct Dental_Extra {
@@ -211,6 +213,15 @@ protected:
     virtual void afterWork(int /*index*/) {}
     /// At the release, before the tool goes home.
     virtual void onToolReleased(int /*index*/) {}
+    /// Whether a thumbnail may be picked now (a tool at work elsewhere may
+    /// hold the panel back).
+    virtual bool panelOpen() const { return true; }
+
+    /// Tool `index` is done: its check mark, the dimmed thumbnail, `Complet`.
+    void toolFinished(int index);
+    engine::Sprite* background() const { return Background; }
+    /// The patient takes the work: once per drag.
+    void reactOnce(Dental_Reaction reaction);
 
     /// True while the tip is on spot `spot` (boxes meet).
     bool tipMeets(int spot) const;
@@ -245,9 +256,7 @@ private:
     void wipeSpot(int index, int spot);
     void cleanSpot(int index, int spot);
     void countCleaned(int index);
-    void toolFinished(int index);
     void playContactSound(int index);
-    void reactOnce(Dental_Reaction reaction);
     void playVoice();
 
     void releaseLastTool();
@@ -267,6 +276,7 @@ private:
     std::vector<engine::Sprite*> Tool_Done;
     std::vector<float> Thumb_Home_Y;
     std::vector<int> Cleaned;
+    engine::Sprite* Background = nullptr;
     engine::Sprite* Mouth_Back = nullptr;
     engine::Sprite* Mouth_Front = nullptr;
     std::vector<engine::Sprite*> Teeth_Up;
