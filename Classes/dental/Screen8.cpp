@@ -402,12 +402,8 @@ void Screen8::spray() {
 void Screen8::Reset_Ing(int step) {
     Ing_Sound.stop();
     Ing_Step = step;
-    Sprite* used = ingDrag(step);
     Sprite* holder = ingThumb(step);
-    const float seconds = used->getPosition().distance(holder->getPosition()) / kToolSpeed;
-    used->stopAllActions();
-    used->runAction(
-        Sequence::create(MoveTo::create(seconds, holder->getPosition()), Hide::create()));
+    const float seconds = flyHome(step);
     holder->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([holder] {
                                            holder->setOpacity(kLocked);
                                            holder->setVisible(true);
@@ -500,11 +496,8 @@ void Screen8::returnIngTool() {
     const int tool = Ing_Selected;
     Ing_Selected = No_Ing;
     Ing_Sound.stop();
-    Sprite* drag = ingDrag(tool);
     Sprite* holder = ingThumb(tool);
-    const float seconds = drag->getPosition().distance(holder->getPosition()) / kToolSpeed;
-    drag->runAction(
-        Sequence::create(MoveTo::create(seconds, holder->getPosition()), Hide::create()));
+    const float seconds = flyHome(tool);
     if (tool == Cotton)
         holder->setTexture(kCottonThumb);
     else
@@ -513,4 +506,13 @@ void Screen8::returnIngTool() {
         ingRing(tool)->setVisible(false);
     Hot_Spot->setScale(1);
     Hot_Spot->setPosition(kIngAway);
+}
+
+float Screen8::flyHome(int tool) {
+    Sprite* drag = ingDrag(tool);
+    const Vec2 home = ingThumb(tool)->getPosition();
+    const float seconds = drag->getPosition().distance(home) / kToolSpeed;
+    drag->stopAllActions();
+    drag->runAction(Sequence::create(MoveTo::create(seconds, home), Hide::create()));
+    return seconds;
 }

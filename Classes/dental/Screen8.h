@@ -85,6 +85,9 @@ private:
     void rubPus();
     void spray();
     void returnIngTool();
+    /// The panel tool `tool` flies back to its thumbnail and hides; the
+    /// seconds it takes.
+    float flyHome(int tool);
 
     DentalDesigner Designer;
     DentalSyringe Syringe_Parts;
