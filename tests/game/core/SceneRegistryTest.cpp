@@ -22,13 +22,13 @@ engine::Scene* noScene() {
 TEST_F(SceneRegistryTest, TheBuiltScenesAreRegisteredUnderTheirClassNames) {
     for (const char* name :
          {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe", "Color_View", "PlayArea",
-          "Screen_2", "Screen_3", "Screen4", "Screen5", "Screen7"}) {
+          "Screen_2", "Screen_3", "Screen4", "Screen5", "Screen6", "Screen7", "Screen8"}) {
         const SceneRegistry::Entry* entry = SceneRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->name, name);
         EXPECT_NE(entry->factory, nullptr) << name;
     }
-    for (const char* notBuilt : {"Foot_View", "Ear_Germs_View", "Screen6", "Dentist_Color_View"})
+    for (const char* notBuilt : {"Foot_View", "Ear_Germs_View", "Dentist_Color_View"})
         EXPECT_EQ(SceneRegistry::find(notBuilt), nullptr) << notBuilt;
     EXPECT_EQ(SceneRegistry::factoryOf("Colour_View"), nullptr);
 }
@@ -119,9 +119,8 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
         EXPECT_EQ(count("LevelScreen", level, SceneRegistry::kKeep), 1) << level;
     EXPECT_EQ(count("Main_Screen", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     EXPECT_EQ(count("ChareterSelection", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
-    // The teeth screens built so far: PlayArea, Screen_2, Screen_3, Screen4,
-    // Screen5 and Screen7, each for every patient.
-    EXPECT_EQ(starts.size(), 16u + 4u + 6u + 1u + 1u + 6u * 4u);
+    // The eight teeth screens, each for every patient.
+    EXPECT_EQ(starts.size(), 16u + 4u + 6u + 1u + 1u + 8u * 4u);
 }
 
 // Every way a soak can start a scene builds it and runs it for a while,

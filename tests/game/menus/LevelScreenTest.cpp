@@ -162,12 +162,11 @@ TEST_F(LevelScreenTest, TheTeethCardDrawsOneOfTheEightTeethScenes) {
     harness.tap(kCard);
     harness.runFor(0.25f);
     EXPECT_EQ(hostRequests("showFullAd"), 1);
-    int reported = 0;
-    for (int draw = 0; draw < LevelScreen::kTeethScenes; ++draw) {
-        const std::string name = LevelScreen::teethSceneName(draw);
-        reported += harness.loggedCount("teeth scene " + name + " is not built yet");
-    }
-    EXPECT_EQ(reported, 1);
+    harness.runFor(0.3f);
+    std::set<std::string> teeth;
+    for (int draw = 0; draw < LevelScreen::kTeethScenes; ++draw)
+        teeth.insert(LevelScreen::teethSceneName(draw));
+    EXPECT_EQ(teeth.count(sceneName()), 1u) << sceneName();
 }
 
 TEST_F(LevelScreenTest, TeethDrawIsTheLowestThreeBitsOfTheRandomSource) {
