@@ -404,17 +404,19 @@ void DentalScene::work(int index) {
 void DentalScene::workWater(int index, const Rect& zone, float scale, float seconds) {
     const bool inside = Brush_Tip->getBoundingBox().intersectsRect(zone);
     const bool suction = dentalTool(index).work == Dental_Work::Suction;
+    if (suction) {
+        if (suctionHeard(inside))
+            Tool_Sound.startUnlessPlaying(kSuctionSound);
+        else
+            Tool_Sound.stop();
+    }
     if (!inside) {
         // The water keeps the size it reached; coming back goes on from there.
         Char_Water->stopAllActions();
-        if (suction)
-            Tool_Sound.stop();
         return;
     }
-    if (suction) {
-        Tool_Sound.startUnlessPlaying(kSuctionSound);
+    if (suction)
         reactOnce(dentalTool(index).reaction);
-    }
     if (Char_Water->getOpacity() != kWaterFree || !runsNoAction(Char_Water))
         return;
     Water_Ring->setVisible(false);

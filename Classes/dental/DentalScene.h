@@ -216,6 +216,9 @@ protected:
     /// Whether a thumbnail may be picked now (a tool at work elsewhere may
     /// hold the panel back).
     virtual bool panelOpen() const { return true; }
+    /// Whether the suction sound plays; `inZone`: the tip is in the suction
+    /// zone.
+    virtual bool suctionHeard(bool inZone) const { return inZone; }
 
     /// Tool `index` is done: its check mark, the dimmed thumbnail, `Complet`.
     void toolFinished(int index);

@@ -1,5 +1,7 @@
 #include "dental/Screen5.h"
 
+#include <tuple>
+
 #include "core/GameSound.h"
 #include "core/SceneRegistry.h"
 #include "core/mHelper.h"
@@ -147,6 +149,10 @@ void Screen5::addScreenNodes() {
     Creams[1] = mHelper::addSprite(this, "Scree3_Use_Tool3_1.png", Vec2(487, 488), 2);
     for (Sprite* cover : Creams)
         cover->setOpacity(0);
+
+    // The pointing hand shows above the placed syringe.
+    getHandHint()->setLocalZOrder(20);
+    getBrushTip()->setLocalZOrder(10);
 }
 
 Sprite* Screen5::plateBit(int spot) const {
@@ -172,6 +178,16 @@ bool Screen5::panelOpen() const {
     // does its push: it ends by sending the syringe home, which must not find
     // it in the hand.
     return !Syringe_Parts.barrel()->isVisible() && !Injecting;
+}
+
+void Screen5::onToolPicked(int index) {
+    // The water tools work wide: their tip is a little larger.
+    getBrushTip()->setScale(index == Water || index == Suction ? 1.2f : 1.0f);
+}
+
+bool Screen5::suctionHeard(bool) const {
+    // Heard while the tip is over the water itself.
+    return getBrushTip()->getBoundingBox().containsPoint(getWaterRing()->getPosition());
 }
 
 // --- the syringe ---------------------------------------------------------------

@@ -41,9 +41,11 @@ public:
 
 protected:
     void addScreenNodes() override;
+    void onToolPicked(int index) override;
     void afterWork(int index) override;
     void onToolReleased(int index) override;
     bool panelOpen() const override;
+    bool suctionHeard(bool inZone) const override;
 
 private:
     void placeSyringe();

@@ -1,8 +1,8 @@
 #include "dental/Screen7.h"
 
 #include <algorithm>
+#include <tuple>
 
-#include "core/GameSound.h"
 #include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "dental/DentalCues.h"
@@ -54,11 +54,6 @@ Scene* Screen7::createScene() {
 
 Screen7* Screen7::create() {
     return createLayer<Screen7>();
-}
-
-Screen7::~Screen7() {
-    // Leaving while the mask works must not leave its sound looping.
-    Oxygen_Sound.stop();
 }
 
 DentalScene::Screen_Setup Screen7::setup() {

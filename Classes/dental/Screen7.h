@@ -28,7 +28,6 @@ public:
 
     static engine::Scene* createScene();
     static Screen7* create();
-    ~Screen7() override;
 
     bool init() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;

@@ -132,6 +132,7 @@ void Screen_3::addScreenNodes() {
         cover->setVisible(false);
 
     Pliers_Hold.attach(dragSprite(Pliers), thumb(Pliers), getHandHint());
+    getBrushTip()->setLocalZOrder(10);
 }
 
 Sprite* Screen_3::cream(int spot) const {

@@ -162,6 +162,7 @@ TEST_F(LevelScreenTest, TheTeethCardDrawsOneOfTheEightTeethScenes) {
     harness.tap(kCard);
     harness.runFor(0.25f);
     EXPECT_EQ(hostRequests("showFullAd"), 1);
+    // Exactly one of the eight is drawn, and it starts after its fade.
     harness.runFor(0.3f);
     std::set<std::string> teeth;
     for (int draw = 0; draw < LevelScreen::kTeethScenes; ++draw)
