@@ -10,9 +10,12 @@
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/EmbeddedImage.h"
+#include "engine/scene/ParticleCache.h"
 #include "engine/scene/ParticleConfig.h"
 #include "engine/skeleton/AtlasReader.h"
 #include "engine/skeleton/SkeletonJsonReader.h"
@@ -22,37 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Lookup { Found, Missing, Refused };
+using Lookup = engine::FileUtils::Lookup;
 
 /// Where `name` is inside the pack `root` (canonical, ending in '/'), without
 /// letting a link or a ".." carry it outside.
 Lookup locate(const std::string& root, const std::string& name, std::string& fullPath,
               std::string& problem) {
-    if (!engine::FileUtils::isSafeRelativeName(name)) {
-        problem = "the name leaves the pack";
-        return Lookup::Refused;
-    }
-    const fs::path path = fs::path(root) / name;
-    std::error_code error;
-    const fs::file_status link = fs::symlink_status(path, error);
-    if (!fs::exists(link)) {
-        return Lookup::Missing;
-    }
-    const fs::path resolved = fs::canonical(path, error);
-    if (error) {
-        problem = "a link that leads nowhere";
-        return Lookup::Refused;
-    }
-    if (resolved.string().rfind(root, 0) != 0) {
-        problem = "a link that leads out of the pack";
-        return Lookup::Refused;
-    }
-    if (!fs::is_regular_file(resolved, error)) {
-        problem = "not a file";
-        return Lookup::Refused;
-    }
-    fullPath = resolved.string();
-    return Lookup::Found;
+    return engine::FileUtils::lookUpInside(root, name, fullPath, problem);
 }
 
 std::string directoryOf(const std::string& name) {
@@ -151,7 +130,7 @@ std::string AssetPackChecker::atlasProblem(const engine::CatalogEntry& entry,
             problem = "not a readable PNG: " + error;
         }
         if (pageProblem.empty()) {
-            pageProblem = "page " + name + ": " + problem;
+            pageProblem = "page " + engine::escapedText(name) + ": " + problem;
         }
         return nullptr;
     };
@@ -192,11 +171,26 @@ std::string AssetPackChecker::problemWith(const engine::CatalogEntry& entry,
             if (!engine::ParticleConfig::fromBytes(bytes.data(), bytes.size(), config, error)) {
                 return "not a readable particle file: " + error;
             }
-            // The engine finds the texture beside the file or by its bare name.
-            const std::string base = baseNameOf(config.textureFileName);
-            if (!base.empty()) {
-                referenced.insert(directoryOf(entry.name) + base);
-                referenced.insert(base);
+            // As the engine does: a picture file in the pack wins, else the
+            // embedded picture must decode.
+            bool hasPictureFile = false;
+            for (const std::string& candidate :
+                 engine::particleTextureCandidates(config, entry.name)) {
+                referenced.insert(candidate);
+                std::string picturePath;
+                std::string problem;
+                if (locate(root, candidate, picturePath, problem) == Lookup::Found) {
+                    hasPictureFile = true;
+                }
+            }
+            if (!hasPictureFile && !config.textureImageData.empty()) {
+                int width = 0;
+                int height = 0;
+                std::vector<uint8_t> pixels;
+                if (!engine::decodeEmbeddedImage(config.textureImageData, width, height, pixels,
+                                                 error)) {
+                    return "not a readable particle file: " + error;
+                }
             }
             return "";
         }

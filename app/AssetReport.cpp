@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/AssetCatalog.h"
+#include "engine/base/PrintableText.h"
 
 namespace tendwell::app {
 namespace {
@@ -168,21 +169,24 @@ std::string AssetReport::text() const {
             }
             out += ")\n";
             for (const NameHint* hint : hintsFor(_report, entry->name)) {
-                out += "    the pack has " + hint->file + " (" + reasonText(hint->reason) +
-                       "); the game looks for exactly " + entry->name + "\n";
+                out += "    the pack has " + engine::escapedText(hint->file) + " (" +
+                       reasonText(hint->reason) + "); the game looks for exactly " + entry->name +
+                       "\n";
             }
         }
         for (const AssetProblem* problem : section.unreadable) {
-            out += "  unreadable: " + problem->name + " (" + problem->reason + ")\n";
+            out += "  unreadable: " + engine::escapedText(problem->name) + " (" + problem->reason +
+                   ")\n";
         }
         for (const WrongSize* wrong : section.wrongSize) {
-            out += "  wrong size: " + wrong->name + " is " + sizeText(wrong->actual) +
-                   ", the catalog says " + sizeText(wrong->expected) +
+            out += "  wrong size: " + engine::escapedText(wrong->name) + " is " +
+                   sizeText(wrong->actual) + ", the catalog says " + sizeText(wrong->expected) +
                    " (its box decides hits and layout)\n";
         }
     }
     for (const std::string& name : _report.notInCatalog) {
-        out += "not in the catalog: " + name + "\n";
+        // File names come from the pack: a control character in one would reach the terminal.
+        out += "not in the catalog: " + engine::escapedText(name) + "\n";
     }
     const size_t good = _report.catalogSize - _report.missing.size() - _report.unreadable.size();
     char summary[256];

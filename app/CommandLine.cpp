@@ -45,6 +45,18 @@ Setter smallNumber(int& target) {
     };
 }
 
+/// A whole number from `low` up to a billion.
+Setter countValue(int& target, int low) {
+    return [&target, low](const std::string& value) {
+        if (value.empty() || value.size() > 9 ||
+            value.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        target = std::atoi(value.c_str());
+        return target >= low;
+    };
+}
+
 /// Adds the start switch's options to a command's table.
 std::map<std::string, Setter> withStartScene(std::map<std::string, Setter> options,
                                              StartScene& start) {
@@ -200,6 +212,37 @@ Result CommandLine::parseCheckAssets(const std::vector<std::string>& arguments,
     return Result::Run;
 }
 
+Result CommandLine::parseSoak(const std::vector<std::string>& arguments, SoakOptions& options,
+                              std::string& error) {
+    std::vector<std::string> positional;
+    // --list is the one option without a value.
+    std::vector<std::string> rest;
+    for (const std::string& argument : arguments) {
+        if (argument == "--list") {
+            options.list = true;
+        } else {
+            rest.push_back(argument);
+        }
+    }
+    const Result result = readArguments(rest,
+                                        {{"--events", countValue(options.events, 1)},
+                                         {"--seed", seedValue(options.seed)},
+                                         {"--scene", textValue(options.scene)},
+                                         {"--minutes", countValue(options.minutes, 1)},
+                                         {"--jobs", countValue(options.jobs, 1)},
+                                         {"--assets", textValue(options.assets)},
+                                         {"--failures", textValue(options.failures)},
+                                         {"--script", textValue(options.script)},
+                                         {"--level", smallNumber(options.level)},
+                                         {"--patient", smallNumber(options.patient)}},
+                                        0, positional, error);
+    if (result == Result::Run && !options.script.empty() && options.scene.empty()) {
+        error = "--script goes with --scene (and the --level and --patient it names)";
+        return Result::Error;
+    }
+    return result;
+}
+
 const char* CommandLine::programHelp() {
     return "usage: tendwell COMMAND [OPTIONS]\n"
            "\n"
@@ -209,6 +252,7 @@ const char* CommandLine::programHelp() {
            "  play          the game in a window (the default)\n"
            "  replay        play a script of touches headless and print a trace\n"
            "  check-assets  compare an asset pack with the asset catalog\n"
+           "  soak          drive every scene with random touches, checking the game\n"
            "\n"
            "Each command explains itself with --help, e.g. tendwell replay --help;\n"
            "tendwell --version prints the version.\n";
@@ -302,6 +346,38 @@ const char* CommandLine::checkAssetsHelp() {
            "\n"
            "Exit status: 0 complete, 1 something missing, unreadable or of the wrong\n"
            "size.\n";
+}
+
+const char* CommandLine::soakHelp() {
+    return "usage: tendwell soak [--events N] [--seed S] [--scene NAME] [--minutes M]\n"
+           "                    [--jobs J] [--assets DIR] [--failures DIR]\n"
+           "       tendwell soak --script FILE --scene NAME [--level N] [--patient N]\n"
+           "                    [--seed S]\n"
+           "\n"
+           "Drives every scene the program can start (each scene class in each of\n"
+           "its variants, with each patient) with a seeded random stream of taps,\n"
+           "drags, quick double taps, the back key, trips to the background and\n"
+           "waits, headless as a replay. After every event it checks that the game\n"
+           "did not crash, the frame loop goes on, no asset outside the catalog was\n"
+           "asked for, no looping sound plays on without a touch, the screen does not\n"
+           "refuse touches for long, and no node's scale, rotation or position went\n"
+           "non-finite. Each scene runs in a process of its own. A failing scene's\n"
+           "input is shrunk and saved as a replay script, with the command that plays\n"
+           "it again. The last line is\n"
+           "  soak: N events over M scenes, K crashes, F failures\n"
+           "\n"
+           "  --events N      events per scene (default 200)\n"
+           "  --seed S        the random seed (default 1)\n"
+           "  --scene NAME    only that scene class\n"
+           "  --minutes M     stop after about M minutes in all\n"
+           "  --jobs J        scenes run in J processes at once (default 1)\n"
+           "  --assets DIR    an asset pack (default: the built-in placeholders)\n"
+           "  --failures DIR  where failing scripts go (default soak-failures)\n"
+           "  --list          only print the scenes the soak would run, one a line\n"
+           "  --script FILE   play a saved failing script again with the checks, on\n"
+           "                  the scene, level, patient and seed its first lines name\n"
+           "\n"
+           "Exit status: 0 all held, 1 a crash or failure.\n";
 }
 
 }  // namespace tendwell::app

@@ -46,6 +46,24 @@ struct CheckAssetsOptions {
     bool json = false;    ///< the report as JSON, for a pipeline
 };
 
+/// `tendwell soak`: seeded random input into every scene, checked after
+/// every event.
+struct SoakOptions {
+    int events = 200;  ///< per scene (one class, variant and patient)
+    uint64_t seed = 1;
+    std::string scene;  ///< "" = every scene class
+    int minutes = 0;    ///< 0 = no time limit
+    int jobs = 1;       ///< scenes run in that many processes at once
+    std::string assets;
+    std::string failures = "soak-failures";  ///< where failing scripts go
+    /// Plays a saved failing script again, checked, instead of random input
+    /// (needs --scene, and --level and --patient as it was found with).
+    std::string script;
+    int level = -1;
+    int patient = 1;
+    bool list = false;  ///< only print the scenes a soak would run, one a line
+};
+
 /// Reads the arguments after the command name.
 class CommandLine {
 public:
@@ -55,6 +73,8 @@ public:
                             std::string& error);
     static Result parseReplay(const std::vector<std::string>& arguments, ReplayOptions& options,
                               std::string& error);
+    static Result parseSoak(const std::vector<std::string>& arguments, SoakOptions& options,
+                            std::string& error);
     static Result parseCheckAssets(const std::vector<std::string>& arguments,
                                    CheckAssetsOptions& options, std::string& error);
 
@@ -65,6 +85,7 @@ public:
     static const char* playHelp();
     static const char* replayHelp();
     static const char* checkAssetsHelp();
+    static const char* soakHelp();
 };
 
 }  // namespace tendwell::app

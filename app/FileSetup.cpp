@@ -20,6 +20,8 @@ bool prepareFiles(const std::string& writable, const std::string& assets, std::s
         error = "cannot create the writable directory " + writable;
         return false;
     }
+    // A save killed half-way leaves its temporary file; nothing else would remove it.
+    engine::FileUtils::removeStaleTemporaries(files.getWritablePath());
     // The pack overrides the placeholders name by name: whatever the search
     // paths do not hold, the catalog stands in for.
     files.setSearchPaths(assets.empty() ? std::vector<std::string>{}

@@ -14,6 +14,7 @@
 
 #include "app/HostPixels.h"
 #include "app/NativeHost.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AssetSource.h"
 #include "engine/platform/AssetSourcePackage.h"
@@ -34,6 +35,13 @@ void writeToSystemLog(const std::string& line) {
 
 // Installed once when the library is loaded: standard error goes nowhere on the phone.
 [[maybe_unused]] const int g_systemLog = engine::addLogSink(writeToSystemLog);
+
+// A photo is encoded while the game goes on: on the phone no frame waits for
+// the worker (the desktop tests wait, so that a run repeats frame for frame).
+[[maybe_unused]] const bool g_framesRunAhead = [] {
+    engine::BackgroundWorker::instance().setCompletionsWaited(false);
+    return true;
+}();
 
 }  // namespace
 

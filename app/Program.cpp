@@ -7,6 +7,7 @@
 #include "app/PlayCommand.h"
 #include "app/ReplayCommand.h"
 #include "app/SmokeRun.h"
+#include "app/SoakCommand.h"
 
 namespace tendwell::app {
 namespace {
@@ -76,6 +77,12 @@ int runProgram(const std::vector<std::string>& arguments,
         const auto result = CommandLine::parseCheckAssets(rest, options, error);
         return dispatch("check-assets", result, error, CommandLine::checkAssetsHelp(), options,
                         [](const CheckAssetsOptions& o) { return runCheckAssets(o); });
+    }
+    if (command == "soak") {
+        SoakOptions options;
+        const auto result = CommandLine::parseSoak(rest, options, error);
+        return dispatch("soak", result, error, CommandLine::soakHelp(), options,
+                        [&](const SoakOptions& o) { return runSoak(o, makeApplication); });
     }
     if (command == "smoke") {
         // Not advertised: a quick check that the engine runs on this machine.

@@ -7,56 +7,19 @@
 
 #include "app/FileSetup.h"
 #include "app/HeadlessScriptTarget.h"
+#include "app/HeadlessSession.h"
 #include "app/ReplayScript.h"
 #include "app/ScriptRunner.h"
 #include "app/TemporaryDirectory.h"
-#include "app/TraceRecorder.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudio.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/HeadlessHostBridge.h"
+#include "engine/platform/UserDefault.h"
 
 namespace tendwell::app {
 namespace {
 
 constexpr int kFailed = 1;
 constexpr int kMalformed = 2;
-
-/// Everything a replay installs into the engine, taken out again on every way out.
-class HeadlessSession {
-public:
-    HeadlessSession(uint64_t seed, std::FILE* traceOut) : _trace(traceOut) {
-        engine::Director::reset();
-        engine::setEngineTime(0);
-        engine::setRandomSource(std::make_unique<engine::SeededRandom>(seed));
-        auto audio = std::make_unique<engine::HeadlessAudio>();
-        auto host = std::make_unique<engine::HeadlessHostBridge>();
-        _trace.attach(*audio, *host);
-        engine::AudioEngine::setBackend(std::move(audio));
-        engine::setHostBridge(std::move(host));
-        // The log goes into the trace; on the console too it would only repeat it.
-        engine::setLogToStderr(false);
-    }
-
-    ~HeadlessSession() {
-        _trace.detach();
-        engine::Director::reset();
-        engine::setHostBridge(nullptr);
-        engine::AudioEngine::setBackend(nullptr);
-        engine::setRandomSource(nullptr);
-        engine::setLogToStderr(true);
-    }
-
-    HeadlessSession(const HeadlessSession&) = delete;
-    HeadlessSession& operator=(const HeadlessSession&) = delete;
-
-private:
-    TraceRecorder _trace;
-};
 
 bool readScript(const std::string& path, ReplayScript& script) {
     std::string text;
@@ -104,6 +67,11 @@ int runReplay(const ReplayOptions& options, const engine::ApplicationFactory& ma
         std::fprintf(stderr, "tendwell replay: %s\n", error.c_str());
         return kFailed;
     }
+    // A corrupt settings file is another matter: it is replaced at the next save.
+    const std::string settingsProblem = engine::UserDefault::instance().getLoadProblem();
+    if (!settingsProblem.empty()) {
+        std::fprintf(stderr, "tendwell replay: %s\n", settingsProblem.c_str());
+    }
     if (!options.shots.empty()) {
         std::error_code status;
         std::filesystem::create_directories(options.shots, status);
@@ -127,6 +95,9 @@ int runReplay(const ReplayOptions& options, const engine::ApplicationFactory& ma
     ScriptOutcome outcome;
     {
         HeadlessSession session(options.seed, traceOut);
+        if (!settingsProblem.empty()) {
+            engine::logLine(settingsProblem);
+        }
         engine::AppLifecycle lifecycle(makeApplication);
         if (!lifecycle.launch(options.size)) {
             outcome = ScriptOutcome{kFailed, "the application did not launch"};

@@ -85,59 +85,67 @@ std::string ScriptRunner::check(const ScriptCommand& command) const {
     return "";
 }
 
-ScriptOutcome ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+void ScriptRunner::begin(bool& open) {
     // The application's first scene becomes current in the first frame; input
     // given before it would reach no listener.
-    if (!frames(1)) {
-        return ScriptOutcome{};
-    }
-    for (const ScriptCommand& command : commands) {
-        bool open = true;
-        switch (command.kind) {
-            case Kind::Wait:
-                open = frames(framesIn(command.seconds));
-                break;
-            case Kind::Tap:
-                _target.touchDown(command.point);
-                open = frames(1);
-                if (open) {
-                    _target.touchUp(command.point);
-                    open = frames(1);
-                }
-                break;
-            case Kind::Down:
-                _target.touchDown(command.point);
-                break;
-            case Kind::Move:
-                _target.touchMove(command.point);
-                break;
-            case Kind::Up:
-                _target.touchUp(command.point);
-                break;
-            case Kind::Drag:
-                open = drag(command);
-                break;
-            case Kind::BackKey:
-                _target.backKey();
-                open = frames(1);
-                break;
-            case Kind::Background:
-                _target.enterBackground();
-                break;
-            case Kind::Foreground:
-                _target.enterForeground();
-                break;
-            case Kind::Shot:
-            case Kind::ExpectScene: {
-                const std::string failure = check(command);
-                if (!failure.empty()) {
-                    return ScriptOutcome{1, failure};
-                }
-                break;
-            }
-        }
-        if (!open) {
+    open = frames(1);
+}
+
+ScriptOutcome ScriptRunner::play(const ScriptCommand& command, bool& open) {
+    open = true;
+    switch (command.kind) {
+        case Kind::Wait:
+            open = frames(framesIn(command.seconds));
             break;
+        case Kind::Tap:
+            _target.touchDown(command.point);
+            open = frames(1);
+            if (open) {
+                _target.touchUp(command.point);
+                open = frames(1);
+            }
+            break;
+        case Kind::Down:
+            _target.touchDown(command.point);
+            break;
+        case Kind::Move:
+            _target.touchMove(command.point);
+            break;
+        case Kind::Up:
+            _target.touchUp(command.point);
+            break;
+        case Kind::Drag:
+            open = drag(command);
+            break;
+        case Kind::BackKey:
+            _target.backKey();
+            open = frames(1);
+            break;
+        case Kind::Background:
+            _target.enterBackground();
+            break;
+        case Kind::Foreground:
+            _target.enterForeground();
+            break;
+        case Kind::Shot:
+        case Kind::ExpectScene: {
+            const std::string failure = check(command);
+            if (!failure.empty()) {
+                return ScriptOutcome{1, failure};
+            }
+            break;
+        }
+    }
+    return ScriptOutcome{};
+}
+
+ScriptOutcome ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    bool open = true;
+    begin(open);
+    for (size_t i = 0; open && i < commands.size(); ++i) {
+        ScriptOutcome outcome = play(commands[i], open);
+        if (outcome.exitCode != 0) {
+            return outcome;
         }
     }
     return ScriptOutcome{};

@@ -33,6 +33,12 @@ public:
     /// shot, or the target closing (which counts as success).
     ScriptOutcome run(const std::vector<ScriptCommand>& commands);
 
+    /// The same one command at a time (a soak checks the game between
+    /// them): `begin` runs the first frame, `play` one command; both set
+    /// `open` false once the target has closed.
+    void begin(bool& open);
+    ScriptOutcome play(const ScriptCommand& command, bool& open);
+
 private:
     /// False when the target has closed.
     bool frames(int count);

@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "engine/action/ActionManager.h"
+#include "engine/assets/AssetPreloader.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Clock.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 
@@ -33,6 +36,8 @@ void Director::reset() {
         return;
     }
     Director* director = g_director;
+    // Completions reach back into the scenes and services going away now.
+    BackgroundWorker::instance().discardCompletions();
     director->shutdownScenes();
     AutoreleasePool::instance().drain();
     g_director = nullptr;
@@ -111,9 +116,22 @@ void Director::runWithScene(Scene* scene) {
     replaceScene(scene);
 }
 
+namespace {
+
+// The scene a transition leads to stands for it.
+std::string nameOfScene(Scene* scene) {
+    if (auto* transition = dynamic_cast<TransitionFade*>(scene))
+        scene = transition->getInScene();
+    return scene ? scene->getSceneName() : "";
+}
+
+}  // namespace
+
 void Director::replaceScene(Scene* scene) {
     if (!scene)
         return;
+    // The scene was built just now: the preloader learns what it loaded.
+    AssetPreloader::instance().sceneRequested(nameOfScene(_runningScene.get()), nameOfScene(scene));
     _nextScene = scene;
 }
 
@@ -163,6 +181,7 @@ void Director::setNextScene() {
     _runningScene = next;
     _eventDispatcher->setEnabled(true);
     next->onEnter();
+    _sceneChanged = true;
     if (_sceneObserver)
         _sceneObserver(next.get());
 }
@@ -184,6 +203,7 @@ void Director::finishTransitionIfDone() {
     held->onExit();
     held->cleanup();
     _eventDispatcher->setEnabled(true);
+    _sceneChanged = true;
     if (_sceneObserver)
         _sceneObserver(in.get());
 }
@@ -191,6 +211,9 @@ void Director::finishTransitionIfDone() {
 void Director::mainLoop(float dt) {
     if (!_animating)
         return;
+    // Files saved and pictures loaded off the frame report back here, before
+    // anything else of the frame runs.
+    BackgroundWorker::instance().runCompletions();
     if (!_nextFrameTasks.empty()) {
         std::vector<std::function<void()>> tasks;
         tasks.swap(_nextFrameTasks);
@@ -206,13 +229,21 @@ void Director::mainLoop(float dt) {
     finishTransitionIfDone();
     drawScene();
     AutoreleasePool::instance().drain();
+    if (_sceneChanged) {
+        // The scene before is gone by now: its pictures can go too, and
+        // those of the scenes that may come next start loading.
+        _sceneChanged = false;
+        TextureCache::instance().sceneChanged();
+        AssetPreloader::instance().sceneStarted(nameOfScene(_runningScene.get()));
+    }
+    AssetPreloader::instance().frameEnded();
     ++_totalFrames;
 }
 
 void Director::drawScene() {
-    Texture2D* frame = _renderer->getFrameTarget();
-    if (frame)
-        frame->fill(Color4B{0, 0, 0, 255});
+    // Queued, so that the renderer can leave it out when the scene's first
+    // pictures cover the whole frame anyway.
+    _renderer->clearTarget(Color4F{0, 0, 0, 1});
     if (_runningScene)
         _runningScene->visit(*_renderer, AffineTransform{_frameScale, 0, 0, _frameScale, 0, 0});
     _renderer->render();

@@ -104,6 +104,7 @@ private:
     double _animationInterval = 1.0 / 60;
     bool _animating = true;
     bool _displayStats = false;
+    bool _sceneChanged = false;  ///< a scene became the running one this frame
     uint64_t _totalFrames = 0;
 };
 

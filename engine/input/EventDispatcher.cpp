@@ -65,6 +65,16 @@ void EventDispatcher::removeAllEventListeners() {
     _touches.clear();
 }
 
+bool EventDispatcher::acceptsTouches() {
+    if (!_enabled)
+        return false;
+    for (EventListener* listener : orderedListeners(EventListener::Type::TouchOneByOne)) {
+        if (listener->isEnabled())
+            return true;
+    }
+    return false;
+}
+
 std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
     std::vector<EventListener*> result;
     Scene* scene = Director::getInstance()->getRunningScene();

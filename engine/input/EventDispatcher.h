@@ -31,6 +31,9 @@ public:
     /// Drops every event while false (the director clears it during transitions).
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
+    /// True when a touch given now would reach an enabled listener of the
+    /// running scene (false during transitions).
+    bool acceptsTouches();
 
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     /// One touch event at a design location (origin bottom-left).

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/platform/AssetSource.h"
 
 namespace engine {
@@ -24,19 +27,6 @@ std::string withTrailingSlash(std::string path) {
         path.push_back('/');
     }
     return path;
-}
-
-// A name with an embedded NUL would be cut short by printf; show the NUL instead.
-std::string printable(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        if (c == '\0') {
-            out += "\\0";
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 // The rename is only durable once the directory entry itself reaches the disk.
@@ -126,20 +116,78 @@ bool FileUtils::isSafeRelativeName(const std::string& name) {
     return true;
 }
 
+FileUtils::Lookup FileUtils::lookUpInside(const std::string& realDirectory, const std::string& name,
+                                          std::string& realPath, std::string& problem) {
+    namespace fs = std::filesystem;
+    if (!isSafeRelativeName(name)) {
+        problem = "the name leaves the pack";
+        return Lookup::Refused;
+    }
+    const fs::path path = fs::path(realDirectory) / name;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) {
+        return Lookup::Missing;
+    }
+    const fs::path resolved = fs::canonical(path, error);
+    if (error) {
+        problem = "a link that leads nowhere";
+        return Lookup::Refused;
+    }
+    if (resolved.string().rfind(realDirectory, 0) != 0) {
+        problem = "a link that leads out of the pack";
+        return Lookup::Refused;
+    }
+    if (!fs::is_regular_file(resolved, error)) {
+        problem = "not a file";
+        return Lookup::Refused;
+    }
+    realPath = resolved.string();
+    return Lookup::Found;
+}
+
+namespace {
+
+/// Looks `name` up in one search path; the real directory is resolved first,
+/// so that a link inside may not climb out of it.
+FileUtils::Lookup lookUpInSearchPath(const std::string& directory, const std::string& name,
+                                     std::string& problem) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(directory, error);
+    if (error) {
+        return FileUtils::Lookup::Missing;
+    }
+    std::string realPath;
+    return FileUtils::lookUpInside(real.string() + "/", name, realPath, problem);
+}
+
+}  // namespace
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (!isSafeRelativeName(name)) {
-        log("refused file name: \"%s\"", printable(name).c_str());
+        log("refused file name: \"%s\"", escapedText(name).c_str());
         return "";
     }
     for (const std::string& directory : _searchPaths) {
-        std::string candidate = directory + name;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            return candidate;
+        std::string problem;
+        if (lookUpInSearchPath(directory, name, problem) == Lookup::Found) {
+            return directory + name;
         }
     }
     // The asset sources the platform set up (a folder, the app package).
     return AssetSources::locate(name);
+}
+
+std::string FileUtils::unusableEntry(const std::string& name) const {
+    if (!isSafeRelativeName(name)) {
+        return "";
+    }
+    for (const std::string& directory : _searchPaths) {
+        std::string problem;
+        if (lookUpInSearchPath(directory, name, problem) == Lookup::Refused) {
+            return directory + ": " + problem;
+        }
+    }
+    return "";
 }
 
 bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
@@ -181,12 +229,23 @@ bool FileUtils::readTextFile(const std::string& fullPath, std::string& text) {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, size_t size) {
+    std::string error;
+    if (!replaceFileContents(fullPath, data, size, error)) {
+        log("%s", error.c_str());
+        return false;
+    }
+    noteFileWritten(fullPath);
+    return true;
+}
+
+bool FileUtils::replaceFileContents(const std::string& fullPath, const void* data, size_t size,
+                                    std::string& error) {
     // mkstemp gives a name no other writer uses, in the target's own directory so that
     // the rename stays on one file system and is atomic.
     std::string temporary = fullPath + ".tmp.XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        log("cannot create temporary file for %s: %s", fullPath.c_str(), std::strerror(errno));
+        error = "cannot create temporary file for " + fullPath + ": " + std::strerror(errno);
         return false;
     }
     // mkstemp creates the file private to us; the host reads what the game writes.
@@ -195,25 +254,59 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        log("cannot write %s: %s", temporary.c_str(), std::strerror(written ? errno : writeError));
+        error = "cannot write " + temporary + ": " + std::strerror(written ? errno : writeError);
         ::unlink(temporary.c_str());
         return false;
     }
     if (::rename(temporary.c_str(), fullPath.c_str()) != 0) {
-        log("cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
+        error = "cannot replace " + fullPath + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
         return false;
     }
     const std::string directory = std::filesystem::path(fullPath).parent_path().string();
     syncDirectory(directory.empty() ? "." : directory);
+    return true;
+}
+
+void FileUtils::noteFileWritten(const std::string& fullPath) {
     if (writeObserver()) {
         writeObserver()(fullPath);
     }
-    return true;
 }
 
 void FileUtils::setWriteObserver(WriteObserver observer) {
     writeObserver() = std::move(observer);
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& directory) {
+    // The names mkstemp makes from writeFileAtomically's pattern: ".tmp." and six
+    // letters or digits.
+    constexpr std::string_view kMark = ".tmp.";
+    constexpr size_t kUnique = 6;
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= kMark.size() + kUnique ||
+            name.compare(name.size() - kUnique - kMark.size(), kMark.size(), kMark) != 0) {
+            continue;
+        }
+        const std::string_view unique = std::string_view(name).substr(name.size() - kUnique);
+        const bool madeByMkstemp = std::all_of(unique.begin(), unique.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0;
+        });
+        std::error_code status;
+        if (madeByMkstemp && it->is_regular_file(status) &&
+            std::filesystem::remove(it->path(), status)) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        log("removed %d unfinished temporary file%s from %s", removed, removed == 1 ? "" : "s",
+            directory.c_str());
+    }
+    return removed;
 }
 
 }  // namespace engine

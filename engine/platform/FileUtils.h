@@ -29,10 +29,26 @@ public:
     /// up in: not empty, not absolute, no ".." component, no NUL.
     static bool isSafeRelativeName(const std::string& name);
 
+    /// What lies under a name inside a directory.
+    enum class Lookup { Found, Missing, Refused };
+    /// Looks `name` up inside `directory` (whose real path ends with '/' in
+    /// `realDirectory`): Found, with the file's real path, for a regular file
+    /// whose real path stays inside the directory; Missing when nothing is
+    /// there; Refused, with the reason, for a name that leaves the directory,
+    /// a link that leads nowhere or out of it, or what is not a regular file
+    /// (a directory, a FIFO, a device).
+    static Lookup lookUpInside(const std::string& realDirectory, const std::string& name,
+                               std::string& realPath, std::string& problem);
+
     /// The full path of the first search path holding `name` as a regular
     /// file, or "" (not logged) when none does. A name that would escape the
-    /// search paths is refused and logged ("refused file name: ...").
+    /// search paths is refused and logged ("refused file name: ..."); an
+    /// entry that cannot be used (a directory, a FIFO, a link that leads
+    /// nowhere or out of its search path) is passed over.
     std::string fullPathForFilename(const std::string& name) const;
+    /// Why `name` is passed over where a search path holds something under
+    /// it ("DIR: a link that leads nowhere"); "" when nothing is in the way.
+    std::string unusableEntry(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
     /// The whole file; false (output emptied, nothing logged) when it is
@@ -46,11 +62,20 @@ public:
     /// interruptions; false on an error.
     static bool writeAll(int fd, const void* data, size_t size);
     static bool writeFileAtomically(const std::string& fullPath, const void* data, size_t size);
+    /// writeFileAtomically without a log line or the observer (the reason goes
+    /// to `error`): safe off the main thread, which then calls noteFileWritten.
+    static bool replaceFileContents(const std::string& fullPath, const void* data, size_t size,
+                                    std::string& error);
+    static void noteFileWritten(const std::string& fullPath);
 
     /// Told the full path of each file writeFileAtomically has completed
     /// (replay traces); an empty function removes it.
     using WriteObserver = std::function<void(const std::string& fullPath)>;
     static void setWriteObserver(WriteObserver observer);
+
+    /// Removes what a killed writeFileAtomically left behind in `directory`
+    /// (files named "NAME.tmp.XXXXXX"); how many it removed.
+    static int removeStaleTemporaries(const std::string& directory);
 
 private:
     std::string _writablePath = "./";

@@ -217,6 +217,7 @@ bool UserDefault::flush() {
 
 void UserDefault::reload() {
     _values.clear();
+    _loadProblem.clear();
     if (_path.empty()) {
         return;
     }
@@ -227,7 +228,8 @@ void UserDefault::reload() {
     }
     std::string text;
     if (!FileUtils::readTextFile(_path, text)) {
-        logWarning("settings file %s unreadable; starting with an empty store", _path.c_str());
+        _loadProblem = "settings file " + _path + " unreadable; starting with an empty store";
+        logWarning("%s", _loadProblem.c_str());
         return;
     }
     // Keep a value that is only whitespace, and keep line ends as written.
@@ -237,8 +239,10 @@ void UserDefault::reload() {
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), options);
     const pugi::xml_node root = document.child(kRootElement);
     if (!parsed || !root) {
-        logWarning("settings file %s is corrupt (%s); starting with an empty store", _path.c_str(),
-                   parsed ? "no <settings> element" : parsed.description());
+        _loadProblem = "settings file " + _path + " is corrupt (" +
+                       (parsed ? "no <settings> element" : parsed.description()) +
+                       "); starting with an empty store";
+        logWarning("%s", _loadProblem.c_str());
         return;
     }
     for (const pugi::xml_node& entry : root.children()) {

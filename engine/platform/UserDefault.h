@@ -44,6 +44,9 @@ public:
     bool flush();
     /// Forgets the values in memory and reads the file again.
     void reload();
+    /// Why the last load started from an empty store although the file was
+    /// there (unreadable or corrupt), as logged; "" when it read or was absent.
+    const std::string& getLoadProblem() const { return _loadProblem; }
 
     using Value = std::variant<bool, int, float, double, std::string>;
 
@@ -51,6 +54,7 @@ private:
     const Value* find(const std::string& key) const;
 
     std::string _path;
+    std::string _loadProblem;
     std::map<std::string, Value> _values;
 };
 

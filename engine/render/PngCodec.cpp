@@ -93,9 +93,13 @@ bool decodePng(const uint8_t* bytes, size_t size, int& width, int& height,
 
 bool encodePng(const Texture2D& texture, bool bottomUp, std::vector<uint8_t>& png,
                std::string& error, bool withAlpha) {
+    return encodePng(texture.data(), texture.getPixelsWide(), texture.getPixelsHigh(), bottomUp,
+                     png, error, withAlpha);
+}
+
+bool encodePng(const uint8_t* pixels, int width, int height, bool bottomUp,
+               std::vector<uint8_t>& png, std::string& error, bool withAlpha) {
     png.clear();
-    const int width = texture.getPixelsWide();
-    const int height = texture.getPixelsHigh();
     if (width <= 0 || height <= 0)
         return fail(error, "empty picture");
 
@@ -103,7 +107,7 @@ bool encodePng(const Texture2D& texture, bool bottomUp, std::vector<uint8_t>& pn
     std::vector<uint8_t> straight(static_cast<size_t>(width) * height * channels);
     for (int row = 0; row < height; ++row) {
         const int sourceRow = bottomUp ? height - 1 - row : row;
-        const uint8_t* in = texture.data() + static_cast<size_t>(sourceRow) * texture.stride();
+        const uint8_t* in = pixels + static_cast<size_t>(sourceRow) * width * 4;
         uint8_t* out = straight.data() + static_cast<size_t>(row) * width * channels;
         for (int x = 0; x < width; ++x, in += 4, out += channels) {
             const uint32_t alpha = in[3];

@@ -24,6 +24,10 @@ bool decodePng(const uint8_t* bytes, size_t size, int& width, int& height,
 /// Without `withAlpha` it writes RGB: the picture as it shows over black.
 bool encodePng(const Texture2D& texture, bool bottomUp, std::vector<uint8_t>& png,
                std::string& error, bool withAlpha = true);
+/// The same for premultiplied RGBA bytes of `width` x `height` (`width * 4`
+/// a row), so that a copy of a picture can be encoded away from the texture.
+bool encodePng(const uint8_t* pixels, int width, int height, bool bottomUp,
+               std::vector<uint8_t>& png, std::string& error, bool withAlpha = true);
 
 /// Loads a picture file through decodePng; null (logged) on failure.
 /// Autoreleased; the texture's path is `fullPath`.

@@ -57,19 +57,42 @@ struct Renderer::Impl {
     bool rendering = false;
     size_t drawnQuads = 0;
     QuadRasterizer quads;
+    Occlusion occlusion;  ///< kept, so that a steady frame allocates nothing
+    static constexpr int kOccluderPixels = 64 * 64;
     TriangleRasterizer triangles;
 
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
-    void execute(Command& command);
-    bool isWastedClear(const Command& command, const Command* next);
+    void execute(Command& command, const Occlusion* covered = nullptr);
+    /// What later draws paint over of the quad at `index`'s pixels, or null.
+    const Occlusion* occlusionFor(const std::vector<Command>& commands, size_t index);
+    bool isWastedClear(const std::vector<Command>& commands, size_t index);
     void clear(Texture2D& target, const Color4F& color);
 };
 
-void Renderer::Impl::execute(Command& command) {
+const Occlusion* Renderer::Impl::occlusionFor(const std::vector<Command>& commands, size_t index) {
+    const auto& q = std::get<QueuedQuad>(commands[index]);
+    const Texture2D& target = currentTarget();
+    // Only a large opaque copy (a background) is worth the look ahead, and
+    // only large opaque pictures over it (panels, patients) are looked for.
+    const int area = target.getPixelsWide() * target.getPixelsHigh();
+    if (!quads.isOpaqueCopy(target, q.quad, alphaOnly, area / 8))
+        return nullptr;
+    occlusion.reset(target.getPixelsHigh());
+    for (size_t i = index + 1; i < commands.size(); ++i) {
+        if (const auto* later = std::get_if<QueuedQuad>(&commands[i])) {
+            quads.addOpaqueRuns(target, later->quad, alphaOnly, kOccluderPixels, occlusion);
+        } else if (!std::holds_alternative<QueuedTriangles>(commands[i])) {
+            break;  // as for a clear: what comes after may read or switch the target
+        }
+    }
+    return occlusion.isEmpty() ? nullptr : &occlusion;
+}
+
+void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
     if (auto* q = std::get_if<QueuedQuad>(&command)) {
         Texture2D& target = currentTarget();
-        if (quads.draw(target, q->quad, alphaOnly)) {
+        if (quads.draw(target, q->quad, alphaOnly, covered)) {
             ++drawnQuads;
             target.touch();
         }
@@ -100,11 +123,23 @@ void Renderer::Impl::execute(Command& command) {
     }
 }
 
-bool Renderer::Impl::isWastedClear(const Command& command, const Command* next) {
-    if (!std::holds_alternative<QueuedClear>(command) || !next)
+bool Renderer::Impl::isWastedClear(const std::vector<Command>& commands, size_t index) {
+    if (!std::holds_alternative<QueuedClear>(commands[index]))
         return false;
-    const auto* q = std::get_if<QueuedQuad>(next);
-    return q && quads.coversOpaquely(currentTarget(), q->quad, alphaOnly);
+    // Draws into the same target until one covers all of it with opaque
+    // pixels: whatever the clear and the draws before that one leave is
+    // painted over. Anything else (another target, a custom command that may
+    // read the pixels, a new colour mask) ends the search.
+    const Texture2D& target = currentTarget();
+    for (size_t i = index + 1; i < commands.size(); ++i) {
+        if (const auto* q = std::get_if<QueuedQuad>(&commands[i])) {
+            if (quads.coversOpaquely(target, q->quad, alphaOnly))
+                return true;
+        } else if (!std::holds_alternative<QueuedTriangles>(commands[i])) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void Renderer::Impl::clear(Texture2D& target, const Color4F& color) {
@@ -192,11 +227,16 @@ void Renderer::render() {
     while (!impl.queue.empty()) {
         running.swap(impl.queue);
         for (size_t i = 0; i < running.size(); ++i) {
-            // A clear straight under an opaque full-target picture (a scene's
+            // A clear under an opaque full-target picture (a scene's
             // background) would only be painted over.
-            const Command* next = i + 1 < running.size() ? &running[i + 1] : nullptr;
-            if (!impl.isWastedClear(running[i], next))
-                impl.execute(running[i]);
+            if (impl.isWastedClear(running, i))
+                continue;
+            // Background pixels under opaque pictures drawn later in the
+            // same target are left out: they would only be painted over.
+            const Occlusion* covered = std::holds_alternative<QueuedQuad>(running[i])
+                                           ? impl.occlusionFor(running, i)
+                                           : nullptr;
+            impl.execute(running[i], covered);
         }
         running.clear();
     }

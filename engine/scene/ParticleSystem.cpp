@@ -9,7 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/EmbeddedImage.h"
+#include "engine/scene/ParticleCache.h"
 
 namespace engine {
 namespace {
@@ -61,52 +61,6 @@ uint8_t toByte(float unit) {
     return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255));
 }
 
-std::string directoryOf(const std::string& name) {
-    const size_t slash = name.find_last_of('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-std::string baseNameOf(const std::string& name) {
-    const size_t slash = name.find_last_of("/\\");
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-/// The texture a property list asks for: a picture file beside the list or
-/// on the search paths, else the embedded picture, else the catalog's stand-in
-/// for the named picture, else none. False only for a corrupt embedded picture.
-bool resolveTexture(const ParticleConfig& config, const std::string& plistName,
-                    RefPtr<Texture2D>& texture, std::string& error) {
-    texture.reset();
-    // Designer tools may store the path of the author's machine; only the
-    // file name means anything here.
-    const std::string base = baseNameOf(config.textureFileName);
-    FileUtils& files = FileUtils::instance();
-    if (!base.empty()) {
-        for (const std::string& candidate : {directoryOf(plistName) + base, base}) {
-            if (FileUtils::isSafeRelativeName(candidate) &&
-                !files.fullPathForFilename(candidate).empty()) {
-                texture = TextureCache::instance().addImage(candidate);
-                if (texture)
-                    return true;
-            }
-        }
-    }
-    if (!config.textureImageData.empty()) {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> pixels;
-        if (!decodeEmbeddedImage(config.textureImageData, width, height, pixels, error)) {
-            return false;
-        }
-        texture = Texture2D::createWithPixels(width, height, std::move(pixels));
-        return true;
-    }
-    if (!base.empty() && AssetCatalog::instance().peek(base)) {
-        texture = TextureCache::instance().addImage(base);
-    }
-    return true;
-}
-
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistName) {
@@ -137,21 +91,14 @@ bool ParticleSystem::initWithFile(const std::string& plistName) {
         return false;
     }
 
-    std::string error;
-    std::vector<uint8_t> bytes;
-    ParticleConfig config;
-    RefPtr<Texture2D> texture;
-    if (!FileUtils::readFile(path, bytes)) {
-        error = "cannot be read";
-    } else if (ParticleConfig::fromBytes(bytes.data(), bytes.size(), config, error) &&
-               resolveTexture(config, plistName, texture, error)) {
-        initWithConfig(config, texture.get());
+    const ParticleDefinition& definition = ParticleCache::instance().load(plistName, path);
+    if (definition.usable) {
+        initWithConfig(definition.config, definition.texture.get());
         // The designer's emitter position is only a starting point; the game
         // places the system where it wants it.
-        setPosition(config.sourcePosition);
+        setPosition(definition.config.sourcePosition);
         return true;
     }
-    log("%s: %s", plistName.c_str(), error.c_str());
     const CatalogEntry* entry = AssetCatalog::instance().peek(plistName);
     const bool listed = entry && entry->kind == AssetKind::Particle;
     initWithConfig(ParticleConfig::placeholder(listed ? entry->style : "burst"), nullptr);

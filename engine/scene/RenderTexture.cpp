@@ -1,7 +1,10 @@
 #include "engine/scene/RenderTexture.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -10,6 +13,29 @@
 #include "engine/scene/Sprite.h"
 
 namespace engine {
+namespace {
+
+/// A picture on its way to a file: the pixels copied in the frame, and the
+/// reason it failed (empty when it did not), filled in on the worker.
+struct PictureSave {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+
+    void encodeAndWrite(const std::string& fullPath, bool withAlpha) {
+        std::vector<uint8_t> png;
+        std::string reason;
+        // The target keeps its first row at the bottom: written upright.
+        if (!encodePng(pixels.data(), width, height, true, png, reason, withAlpha)) {
+            error = "cannot encode " + fullPath + ": " + reason;
+        } else if (!FileUtils::replaceFileContents(fullPath, png.data(), png.size(), reason)) {
+            error = "cannot write " + fullPath + " (" + reason + ")";
+        }
+        pixels = {};
+    }
+};
+
+}  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* texture = new RenderTexture();
@@ -108,22 +134,26 @@ bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallbac
     RefPtr<RenderTexture> self(this);
     Director::getInstance()->getRenderer()->addCustom(
         [self, fullPath, isRGBA, callback = std::move(callback)](Texture2D&) {
-            std::vector<uint8_t> png;
-            std::string error;
-            if (!encodePng(*self->getTexture(), true, png, error, isRGBA)) {
-                log("cannot encode %s: %s", fullPath.c_str(), error.c_str());
-                return;
-            }
-            if (!FileUtils::writeFileAtomically(fullPath, png.data(), png.size())) {
-                log("cannot write %s", fullPath.c_str());
-                return;
-            }
-            if (!callback)
-                return;
-            // The file is complete now; the callback runs from the main loop,
-            // never in the middle of drawing.
-            Director::getInstance()->runOnNextFrame(
-                [self, fullPath, callback]() { callback(self.get(), fullPath); });
+            // Only a copy of the pixels is taken in the frame; encoding and
+            // writing run on the worker, the rest back on the main thread.
+            const Texture2D& texture = *self->getTexture();
+            auto save = std::make_shared<PictureSave>();
+            save->width = texture.getPixelsWide();
+            save->height = texture.getPixelsHigh();
+            save->pixels.assign(texture.data(), texture.data() + texture.byteSize());
+            BackgroundWorker::instance().post(
+                [save, fullPath, isRGBA] { save->encodeAndWrite(fullPath, isRGBA); },
+                [save, self, fullPath, callback] {
+                    if (!save->error.empty()) {
+                        log("%s", save->error.c_str());
+                        return;
+                    }
+                    FileUtils::noteFileWritten(fullPath);
+                    // The file is complete and in place now; the callback
+                    // runs from the main loop, never in the middle of drawing.
+                    if (callback)
+                        callback(self.get(), fullPath);
+                });
         });
     return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 
 namespace engine {
 namespace {
@@ -35,13 +36,13 @@ struct Entry {
 
     int integer(size_t i) const {
         if (i >= values.size())
-            throw AtlasFormatError("'" + std::string(key) + "' needs more values");
+            throw AtlasFormatError("'" + escapedText(key) + "' needs more values");
         int value = 0;
         const std::string_view text = values[i];
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size()) {
-            throw AtlasFormatError("'" + std::string(key) + "' has a bad number '" +
-                                   std::string(text) + "'");
+            throw AtlasFormatError("'" + escapedText(key) + "' has a bad number '" +
+                                   escapedText(text) + "'");
         }
         return value;
     }
@@ -83,7 +84,7 @@ public:
             // has lost its name line.
             Entry entry;
             if (parseEntry(line, entry)) {
-                throw AtlasFormatError("setting '" + std::string(entry.key) + "' without a name");
+                throw AtlasFormatError("setting '" + escapedText(entry.key) + "' without a name");
             }
             if (!inPage) {
                 readPage(*atlas, std::string(line));
@@ -144,7 +145,8 @@ private:
                 page.height = e.integer(1);
                 if (page.width < 0 || page.height < 0 || page.width > kMaxPageSide ||
                     page.height > kMaxPageSide) {
-                    throw AtlasFormatError("page '" + page.name + "' has an absurd size");
+                    throw AtlasFormatError("page '" + escapedText(page.name) +
+                                           "' has an absurd size");
                 }
             } else if (e.key == "format") {
                 page.format = std::string(e.text(0));
@@ -162,7 +164,7 @@ private:
         page.texture = _loadPage ? _loadPage(page.name) : nullptr;
         if (_loadPage && !page.texture) {
             log("%s: page '%s' has no picture; its regions draw nothing", _origin.c_str(),
-                page.name.c_str());
+                escapedText(page.name).c_str());
         } else if (page.texture && !page.linearFilter) {
             page.texture->setAliasTexParameters();
         }
@@ -211,7 +213,7 @@ private:
             // split, pad and custom values concern other kinds of drawing.
         });
         if (!hasSize)
-            throw AtlasFormatError("region '" + region.name + "' has no size");
+            throw AtlasFormatError("region '" + escapedText(region.name) + "' has no size");
         if (!hasOriginal) {
             region.originalWidth = region.width;
             region.originalHeight = region.height;

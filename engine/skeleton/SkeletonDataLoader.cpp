@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/AtlasReader.h"
@@ -70,7 +71,7 @@ std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonName
         const auto loadPage = [&](const std::string& page) -> Texture2D* {
             if (!FileUtils::isSafeRelativeName(page)) {
                 log("%s: page '%s' leaves the asset folders; refused", atlasName.c_str(),
-                    page.c_str());
+                    escapedText(page).c_str());
                 return nullptr;
             }
             return TextureCache::instance().addImage(directory + page);

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudio.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -103,6 +104,9 @@ bool SdlWindowLoop::launch(const ApplicationFactory& factory) {
     _host = host.get();
     setHostBridge(std::move(host));
     _lifecycle = std::make_unique<AppLifecycle>(factory);
+    // Frames here keep to the clock: slow work (saving a picture) overlaps the
+    // frames after it instead of holding the next one until it is done.
+    BackgroundWorker::instance().setCompletionsWaited(false);
     if (!_lifecycle->launch(_framePixels)) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/raster/OverSpan.h"
 #include "engine/render/raster/PixelLanes.h"
 
 namespace engine {
@@ -129,6 +130,18 @@ void fixedSpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src, in
         uniformSpan(blender, dst, src, srcStep, 1);
 }
 
+// Premultiplied over, the blend of skeletons and nearly every sprite: rows
+// go through the over spans the quads use (the same sums, so the same
+// bytes), which copy opaque runs and skip clear ones.
+void premultipliedOverSpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src,
+                           int srcStep, int count) {
+    if (srcStep == 4) {
+        overSpan(dst, src, count);
+        return;
+    }
+    fixedSpan<BlendFactor::One, BlendFactor::OneMinusSrcAlpha>(blender, dst, src, srcStep, count);
+}
+
 void perChannelSpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src, int srcStep,
                     int count) {
     const BlendFactor sf = blender.getBlendFunc().src;
@@ -171,7 +184,7 @@ PixelBlender::PixelBlender(const BlendFunc& blend, bool alphaOnly) : _blend(blen
     } else if (isPerChannel(blend.src) || isPerChannel(blend.dst)) {
         _span = &perChannelSpan;
     } else if (blend == BlendFunc::ALPHA_PREMULTIPLIED) {
-        _span = &fixedSpan<F::One, F::OneMinusSrcAlpha>;
+        _span = &premultipliedOverSpan;
     } else if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) {
         _span = &fixedSpan<F::SrcAlpha, F::OneMinusSrcAlpha>;
     } else if (blend == BlendFunc::ADDITIVE) {

@@ -188,18 +188,46 @@ void runPasses(const Passes& passes, pixman_image_t* source, int sourceX, int so
 
 // Premultiplied over of an upright quad at whole pixels, texel for pixel;
 // false (nothing drawn) when some pixel of the box has no texel of its own.
-bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const PixelBox& box) {
+// The whole-pixel shift from the target to the region, when every pixel of
+// the box has a texel of its own (past the region's edges the compositor
+// stretches the edge texels).
+bool wholePixelShift(const Region& region, const PixelBox& box, int& shiftX, int& shiftY) {
     const AffineTransform& m = region.targetToRegion;
-    int shiftX = 0, shiftY = 0;
     if (!(isNear(m.a, 1) && isNear(m.b, 0) && isNear(m.c, 0) && isNear(m.d, 1) &&
           isWhole(m.tx, shiftX) && isWhole(m.ty, shiftY))) {
         return false;
     }
-    // Only where every pixel of the box has a texel of its own: past the
-    // region's edges the compositor stretches the edge texels.
     const int left = box.x0 + shiftX, top = box.y0 + shiftY;
-    if (left < 0 || top < 0 || box.x1 + shiftX > region.width || box.y1 + shiftY > region.height)
+    return left >= 0 && top >= 0 && box.x1 + shiftX <= region.width &&
+           box.y1 + shiftY <= region.height;
+}
+
+// The row coverage of region row `regionRow`.
+const Texture2D::RowCoverage& coverageOf(const Texture2D::RowCoverage* coverage,
+                                         const Region& region, int regionRow) {
+    return coverage[region.sourceY0 + (region.flipped ? region.height - 1 - regionRow : regionRow)];
+}
+
+// Copies `bytes` of an opaque row, leaving out the columns a later draw
+// paints over (`skip`, target columns; `x0` is the row's first column).
+void copyAround(uint8_t* out, const uint8_t* in, int x0, int width, Occlusion::Run skip) {
+    const int begin = std::clamp(skip.begin - x0, 0, width);
+    const int end = std::clamp(skip.end - x0, begin, width);
+    if (begin >= end) {
+        std::memcpy(out, in, static_cast<size_t>(width) * 4);
+        return;
+    }
+    std::memcpy(out, in, static_cast<size_t>(begin) * 4);
+    std::memcpy(out + static_cast<size_t>(end) * 4, in + static_cast<size_t>(end) * 4,
+                static_cast<size_t>(width - end) * 4);
+}
+
+bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const PixelBox& box,
+                     const Occlusion* occlusion) {
+    int shiftX = 0, shiftY = 0;
+    if (!wholePixelShift(region, box, shiftX, shiftY))
         return false;
+    const int left = box.x0 + shiftX;
     const size_t bytes = static_cast<size_t>(box.width()) * 4;
     // Where the source's rows are known, only their live columns are read:
     // clear runs are skipped and opaque ones copied without testing a texel.
@@ -210,15 +238,14 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
         const uint8_t* in = region.firstRow +
                             static_cast<std::ptrdiff_t>(row + shiftY) * region.stride +
                             static_cast<std::ptrdiff_t>(left) * 4;
-        if (opaque) {
+        if (opaque && occlusion) {
+            copyAround(out, in, box.x0, box.width(), occlusion->at(row));
+        } else if (opaque) {
             std::memcpy(out, in, bytes);
         } else if (!coverage) {
             overSpan(out, in, box.width());
         } else {
-            const int regionRow = row + shiftY;
-            const Texture2D::RowCoverage& c =
-                coverage[region.sourceY0 +
-                         (region.flipped ? region.height - 1 - regionRow : regionRow)];
+            const Texture2D::RowCoverage& c = coverageOf(coverage, region, row + shiftY);
             // All in the span's own columns, 0 at the box's left edge.
             const int origin = region.sourceX0 + left;
             const int begin = std::max(c.liveBegin - origin, 0);
@@ -403,7 +430,8 @@ void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box
 
 }  // namespace
 
-bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly) {
+bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                          const Occlusion* occlusion) {
     if (quad.color.a == 0)
         return false;
     if (quad.blend == BlendFunc{BlendFactor::Zero, BlendFactor::One})
@@ -420,7 +448,67 @@ bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alpha
     // hardware either; here it would read pixels already overwritten.
     if (quad.texture == &target)
         return false;
-    return drawTextured(target, quad, mapping, box, alphaOnly);
+    return drawTextured(target, quad, mapping, box, alphaOnly, occlusion);
+}
+
+bool QuadRasterizer::isOpaqueCopy(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                                  int minimumPixels) const {
+    if (alphaOnly || quad.blend != BlendFunc::ALPHA_PREMULTIPLIED || quad.color.a != 255 ||
+        !quad.texture || quad.texture == &target)
+        return false;
+    const QuadMapping mapping(quad);
+    if (mapping.isDegenerate() || !mapping.isAxisAligned())
+        return false;
+    const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
+    return static_cast<int64_t>(box.width()) * box.height() >= minimumPixels &&
+           quad.texture->isOpaque();
+}
+
+bool QuadRasterizer::addOpaqueRuns(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                                   int minimumPixels, Occlusion& occlusion) const {
+    // Exactly the quads drawWholePixels copies: premultiplied over at full
+    // opacity, untinted, on whole pixels. Their opaque texels replace the
+    // target's pixels whatever was there.
+    const bool untinted = quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255;
+    if (alphaOnly || quad.blend != BlendFunc::ALPHA_PREMULTIPLIED || quad.color.a != 255 ||
+        !untinted || !quad.texture || quad.texture == &target)
+        return false;
+    const QuadMapping mapping(quad);
+    if (mapping.isDegenerate() || !mapping.isAxisAligned())
+        return false;
+    const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
+    if (box.isEmpty() || static_cast<int64_t>(box.width()) * box.height() < minimumPixels)
+        return false;
+    const Texture2D& texture = *quad.texture;
+    const PixelBox texels = clampedTexels(texture, mapping);
+    if (texels.isEmpty())
+        return false;
+    const Region region = regionOf(texture, texels.x0, texels.y0,
+                                   const_cast<uint8_t*>(texture.data()) +
+                                       static_cast<size_t>(texels.y0) * texture.stride() +
+                                       static_cast<size_t>(texels.x0) * 4,
+                                   texture.stride(), texels, mapping);
+    int shiftX = 0, shiftY = 0;
+    if (!wholePixelShift(region, box, shiftX, shiftY))
+        return false;
+    if (texture.isOpaque()) {
+        for (int row = box.y0; row < box.y1; ++row)
+            occlusion.add(row, box.x0, box.x1);
+        return true;
+    }
+    const Texture2D::RowCoverage* coverage = texture.rowCoverage();
+    if (!coverage)
+        return false;
+    const int origin = region.sourceX0 + box.x0 + shiftX;
+    for (int row = box.y0; row < box.y1; ++row) {
+        const Texture2D::RowCoverage& c = coverageOf(coverage, region, row + shiftY);
+        // The opaque run in target columns, within the box.
+        const int begin = std::max(c.opaqueBegin - origin, 0) + box.x0;
+        const int end = std::min(c.opaqueEnd - origin, box.width()) + box.x0;
+        if (begin < end)
+            occlusion.add(row, begin, end);
+    }
+    return true;
 }
 
 bool QuadRasterizer::coversOpaquely(const Texture2D& target, const QuadCommand& quad,
@@ -444,7 +532,8 @@ bool QuadRasterizer::coversOpaquely(const Texture2D& target, const QuadCommand& 
 }
 
 bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
-                                  const QuadMapping& mapping, const PixelBox& box, bool alphaOnly) {
+                                  const QuadMapping& mapping, const PixelBox& box, bool alphaOnly,
+                                  const Occlusion* occlusion) {
     Texture2D& texture = *quad.texture;
     const PixelBox texels = clampedTexels(texture, mapping);
     if (texels.isEmpty())
@@ -483,7 +572,7 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     // that stays in the cache instead of a scratch image the size of the box.
     const bool plainOver = !alphaOnly && quad.blend == BlendFunc::ALPHA_PREMULTIPLIED;
     if (plainOver && axisAligned && !shifted && opacity == 255 &&
-        drawWholePixels(target, texture.isOpaque(), region, box)) {
+        drawWholePixels(target, texture.isOpaque(), region, box, occlusion)) {
         return true;
     }
     if (plainOver && (shifted || !axisAligned)) {

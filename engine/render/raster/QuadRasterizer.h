@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,43 @@ namespace engine {
 class QuadMapping;
 struct PixelBox;
 
+/// Per target row, one run of columns [begin, end) that later draws are known
+/// to paint over with opaque texels, so that a draw under them may leave
+/// those pixels out (the frame's bytes stay the same).
+class Occlusion {
+public:
+    struct Run {
+        int begin = 0, end = 0;
+    };
+    /// Empty, for a target of `rows` rows.
+    void reset(int rows) {
+        _runs.assign(static_cast<size_t>(std::max(rows, 0)), Run{});
+        _any = false;
+    }
+    /// Joins a run to the row's (when they touch; otherwise the longer stays).
+    void add(int row, int begin, int end) {
+        if (row < 0 || static_cast<size_t>(row) >= _runs.size() || begin >= end)
+            return;
+        Run& run = _runs[static_cast<size_t>(row)];
+        if (run.begin >= run.end || (begin <= run.end && end >= run.begin)) {
+            run = run.begin >= run.end ? Run{begin, end}
+                                       : Run{std::min(run.begin, begin), std::max(run.end, end)};
+        } else if (end - begin > run.end - run.begin) {
+            run = Run{begin, end};
+        }
+        _any = true;
+    }
+    bool isEmpty() const { return !_any; }
+    Run at(int row) const {
+        return row >= 0 && static_cast<size_t>(row) < _runs.size() ? _runs[static_cast<size_t>(row)]
+                                                                   : Run{};
+    }
+
+private:
+    std::vector<Run> _runs;
+    bool _any = false;
+};
+
 /// Draws quads into a target. Premultiplied over, the blend of nearly every
 /// sprite, runs row by row straight onto the target: whole-pixel copies of
 /// the texels (tinted ones from a cached tinted copy), and filtered rows from
@@ -22,8 +60,18 @@ struct PixelBox;
 /// scratch buffer that PixelBlender blends.
 class QuadRasterizer {
 public:
-    /// Draws `quad` into `target`; false when it covers no pixel of it.
-    bool draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly);
+    /// Draws `quad` into `target`; false when it covers no pixel of it. Where
+    /// `occlusion` says later draws paint over, an opaque copy leaves out.
+    bool draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+              const Occlusion* occlusion = nullptr);
+    /// True for a quad of an opaque picture drawn upright over at least
+    /// `minimumPixels` of the target: one whose copy is worth occluding.
+    bool isOpaqueCopy(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                      int minimumPixels) const;
+    /// Adds the pixels `quad` certainly replaces with opaque texels (its box,
+    /// of at least `minimumPixels`) to `occlusion`; false when it adds none.
+    bool addOpaqueRuns(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                       int minimumPixels, Occlusion& occlusion) const;
     /// True when drawing `quad` would set every pixel of `target` to an
     /// opaque colour whatever was there: a clear just before it is wasted.
     bool coversOpaquely(const Texture2D& target, const QuadCommand& quad, bool alphaOnly) const;
@@ -32,7 +80,7 @@ public:
 
 private:
     bool drawTextured(Texture2D& target, const QuadCommand& quad, const QuadMapping& mapping,
-                      const PixelBox& box, bool alphaOnly);
+                      const PixelBox& box, bool alphaOnly, const Occlusion* occlusion);
     bool drawSolid(Texture2D& target, const QuadCommand& quad, const QuadMapping& mapping,
                    const PixelBox& box, bool alphaOnly);
     void blendRows(Texture2D& target, const QuadCommand& quad, const QuadMapping& mapping,

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,15 @@
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleCache.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/skeleton/AtlasReader.h"
+#include "tests/engine/particles/ParticleTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace tendwell::app {
 namespace {
@@ -65,7 +75,10 @@ protected:
     }
     void TearDown() override { engine::setLogToStderr(true); }
 
+public:
     std::string pack() const { return root.getPath() + "pack"; }
+
+protected:
     void write(const std::string& name, const std::string& content) const {
         const fs::path path = fs::path(pack()) / name;
         fs::create_directories(path.parent_path());
@@ -185,6 +198,163 @@ TEST_F(AssetPackCheckerTest, LinksOutOfThePackAreRefusedAndNeverWalked) {
     EXPECT_EQ(reasonFor(report, "pics/a.png"), "a link that leads out of the pack");
     EXPECT_EQ(report.notInCatalog, (std::vector<std::string>{"elsewhere", "sounds/real.mp3"}))
         << "the walk went through the directory link";
+}
+
+// --- the game loads what the checker passes, and refuses what it refuses ------
+
+/// The pack as the game sees it: the engine's catalog and search paths.
+class PackAgreementTest : public AssetPackCheckerTest {
+public:
+    void SetUp() override {
+        AssetPackCheckerTest::SetUp();
+        ASSERT_TRUE(engine::AssetCatalog::instance().loadText(kCatalog, "test catalog"));
+        engine::FileUtils::instance().setSearchPaths({pack()});
+        engine::TextureCache::instance().removeAllTextures();
+        engine::ParticleCache::instance().removeAll();
+    }
+    void TearDown() override {
+        engine::FileUtils::instance().setSearchPaths({});
+        engine::TextureCache::instance().removeAllTextures();
+        engine::ParticleCache::instance().removeAll();
+        engine::AssetCatalog::instance().loadBuiltIn();
+        AssetPackCheckerTest::TearDown();
+    }
+    fs::path outside() const {
+        const fs::path directory = fs::path(root.getPath()) / "outside";
+        fs::create_directories(directory);
+        return directory;
+    }
+    void replaceWithLink(const std::string& name, const fs::path& target) const {
+        fs::remove(fs::path(pack()) / name);
+        fs::create_symlink(target, fs::path(pack()) / name);
+    }
+};
+
+TEST_F(PackAgreementTest, AGzipBombInAParticleFileIsRefusedByBoth) {
+    // 64 MB of zeros packs into some 64 kB: far past the limit on embedded pictures.
+    const std::vector<uint8_t> zeros(64u << 20, 0);
+    const std::string bomb = engine::testing::base64Encode(
+        engine::testing::deflateBytes(zeros, engine::testing::Wrapping::Gzip));
+    ASSERT_LT(bomb.size(), 200000u);
+    write("fx/spark.plist", engine::testing::plistDocument(
+                                engine::testing::realEntry("maxParticles", 10) +
+                                engine::testing::realEntry("particleLifespan", 1) +
+                                engine::testing::stringEntry("textureFileName", "gone.png") +
+                                engine::testing::stringEntry("textureImageData", bomb)));
+
+    const AssetPackReport report = check();
+    EXPECT_NE(reasonFor(report, "fx/spark.plist").find("inflates past"), std::string::npos)
+        << reasonFor(report, "fx/spark.plist");
+
+    engine::testing::LogCapture log;
+    const engine::ParticleDefinition& definition = engine::ParticleCache::instance().load(
+        "fx/spark.plist", engine::FileUtils::instance().fullPathForFilename("fx/spark.plist"));
+    EXPECT_FALSE(definition.usable);
+    EXPECT_EQ(log.count("inflates past"), 1);
+}
+
+TEST_F(PackAgreementTest, APictureFileBesideTheParticleFileSparesItsEmbeddedPicture) {
+    write("fx/spark.plist",
+          engine::testing::plistDocument(
+              engine::testing::realEntry("maxParticles", 10) +
+              engine::testing::realEntry("particleLifespan", 1) +
+              engine::testing::stringEntry("textureFileName", "spark.png") +
+              engine::testing::stringEntry("textureImageData", "not base64 at all!")));
+
+    EXPECT_EQ(reasonFor(check(), "fx/spark.plist"), "");
+    EXPECT_TRUE(engine::ParticleCache::instance()
+                    .load("fx/spark.plist",
+                          engine::FileUtils::instance().fullPathForFilename("fx/spark.plist"))
+                    .usable);
+}
+
+/// An entry under the picture's name that neither may use.
+struct UnusableEntry {
+    const char* label;
+    std::function<void(const PackAgreementTest&)> make;
+    const char* reason;
+};
+
+class UnusablePictureTest : public PackAgreementTest,
+                            public ::testing::WithParamInterface<UnusableEntry> {};
+
+TEST_P(UnusablePictureTest, TheCheckerRefusesItAndTheGameSaysSoOnceAndShowsThePlaceholder) {
+    GetParam().make(*this);
+
+    EXPECT_EQ(reasonFor(check(), "pics/a.png"), GetParam().reason);
+
+    engine::testing::LogCapture log;
+    engine::Texture2D* first = engine::TextureCache::instance().addImage("pics/a.png");
+    engine::Texture2D* again = engine::TextureCache::instance().addImage("pics/a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, again);
+    // The catalog's stand-in is 2 x 2; every real picture here is 4 x 4.
+    EXPECT_EQ(first->getPixelsWide(), 2);
+    EXPECT_EQ(log.count("pics/a.png not loaded"), 1);
+    EXPECT_EQ(log.count(GetParam().reason), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnusablePictureTest,
+    ::testing::Values(
+        UnusableEntry{"LinkOutOfThePack",
+                      [](const PackAgreementTest& test) {
+                          std::ofstream(test.outside() / "secret.png", std::ios::binary)
+                              << pngBytes(4);
+                          test.replaceWithLink("pics/a.png", test.outside() / "secret.png");
+                      },
+                      "a link that leads out of the pack"},
+        UnusableEntry{"DanglingLink",
+                      [](const PackAgreementTest& test) {
+                          test.replaceWithLink("pics/a.png", test.outside() / "no-such.png");
+                      },
+                      "a link that leads nowhere"},
+        UnusableEntry{"Directory",
+                      [](const PackAgreementTest& test) {
+                          fs::remove(fs::path(test.pack()) / "pics/a.png");
+                          fs::create_directory(fs::path(test.pack()) / "pics/a.png");
+                      },
+                      "not a file"},
+        UnusableEntry{"Fifo",
+                      [](const PackAgreementTest& test) {
+                          fs::remove(fs::path(test.pack()) / "pics/a.png");
+                          ASSERT_EQ(::mkfifo((test.pack() + "/pics/a.png").c_str(), 0600), 0);
+                      },
+                      "not a file"}),
+    [](const auto& entry) { return std::string(entry.param.label); });
+
+TEST_F(PackAgreementTest, ALinkInsideThePackIsLoadedByTheGame) {
+    write("pics/real.png", pngBytes(4));
+    replaceWithLink("pics/a.png", "real.png");
+
+    EXPECT_EQ(reasonFor(check(), "pics/a.png"), "");
+    engine::Texture2D* texture = engine::TextureCache::instance().addImage("pics/a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+}
+
+TEST_F(PackAgreementTest, ControlCharactersOfABinaryAtlasReachNeitherReportNorLog) {
+    // A page line of raw bytes, then settings: read as the page's name.
+    write("chars/hero.atlas", std::string("\n\x1b[31mred\x07\x01\xff\nsize: 2,2\n"));
+
+    const std::string reason = reasonFor(check(), "chars/hero.atlas");
+    ASSERT_FALSE(reason.empty());
+    engine::testing::LogCapture log;
+    std::string text;
+    ASSERT_TRUE(engine::FileUtils::readTextFile(pack() + "/chars/hero.atlas", text));
+    engine::AtlasReader::read(text, "chars/hero.atlas",
+                              [](const std::string&) -> engine::Texture2D* { return nullptr; });
+    ASSERT_FALSE(log.lines().empty());
+    for (const std::string& line : std::vector<std::string>{reason, log.lines().front()}) {
+        EXPECT_EQ(std::count_if(line.begin(), line.end(),
+                                [](char c) {
+                                    const auto byte = static_cast<unsigned char>(c);
+                                    return byte < 0x20 || byte == 0x7f || byte >= 0x80;
+                                }),
+                  0)
+            << line;
+        EXPECT_NE(line.find("\\x1B[31mred\\x07\\x01\\xFF"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

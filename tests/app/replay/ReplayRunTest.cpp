@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -183,6 +184,31 @@ TEST_F(ReplayRunTest, TracesEveryKindOfEventWithTheEngineTime) {
         "0.567 sound resume",
     };
     EXPECT_EQ(run.trace, expected);
+}
+
+TEST_F(ReplayRunTest, ACorruptSettingsFileIsReportedInTheTraceAndOnTheTerminal) {
+    ReplayOptions options;
+    options.writable = path("data");
+    std::filesystem::create_directories(options.writable);
+    std::ofstream(path("data/UserDefault.xml")) << "<settings><float key=\"AdScaleRatio\">1";
+
+    const RunResult run = replay("wait 0.1\n", options);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("UserDefault.xml is corrupt"), std::string::npos) << run.errors;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.front().rfind("0.000 log settings file ", 0), 0u) << run.trace.front();
+    EXPECT_NE(run.trace.front().find("is corrupt"), std::string::npos);
+}
+
+TEST_F(ReplayRunTest, AFreshWritableDirectoryIsNoNews) {
+    ReplayOptions options;
+    options.writable = path("fresh");
+    const RunResult run = replay("wait 0.1\n", options);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    for (const std::string& line : run.trace) {
+        EXPECT_EQ(line.find("settings file"), std::string::npos) << line;
+    }
 }
 
 TEST_F(ReplayRunTest, SameScriptAndSeedGiveTheSameTraceAndAnotherSeedAnotherOne) {

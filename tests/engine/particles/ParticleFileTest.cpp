@@ -234,6 +234,42 @@ TEST_P(MalformedFileTest, LogsWhatIsWrongAndShowsThePlaceholder) {
 INSTANTIATE_TEST_SUITE_P(Files, MalformedFileTest, ::testing::ValuesIn(malformedCases()),
                          [](const auto& test) { return std::string(test.param.label); });
 
+// A scene puts a ring hint on each of its targets: the file is read once.
+constexpr int kRingHints = 36;
+
+TEST_F(ParticleFileTest, SystemsOfOneFileShareOneReadingUntilTheFileChanges) {
+    assets.write(
+        "Shared.plist",
+        plistDocument(designerEntries() +
+                      stringEntry("textureImageData", base64Encode(pngBytes(2, 1, kTwoPixels)))));
+    Texture2D* first = ParticleSystem::create("Shared.plist")->getTexture();
+    ASSERT_NE(first, nullptr);
+    for (int i = 1; i < kRingHints; ++i) {
+        EXPECT_EQ(ParticleSystem::create("Shared.plist")->getTexture(), first);
+    }
+
+    assets.write("Shared.plist",
+                 plistDocument(realEntry("maxParticles", 3) + realEntry("particleLifespan", 2)));
+    ParticleSystem* changed = ParticleSystem::create("Shared.plist");
+    EXPECT_EQ(changed->getTotalParticles(), 3);
+    EXPECT_EQ(changed->getTexture(), nullptr);
+}
+
+TEST_F(ParticleFileTest, ABadFileIsDecodedAndComplainedAboutOnce) {
+    AssetCatalog::instance().loadText("particle Bomb.plist ring\n", "test catalog");
+    assets.write("Bomb.plist",
+                 plistDocument(realEntry("maxParticles", 5) + realEntry("particleLifespan", 1) +
+                               stringEntry("textureImageData", gzipBombData())));
+    for (int i = 0; i < kRingHints; ++i) {
+        ParticleSystem* system = ParticleSystem::create("Bomb.plist");
+        EXPECT_EQ(system->getConfig().mode, EmitterMode::Radius) << "the ring stand-in";
+    }
+    const auto complaints =
+        std::count_if(harness.logLines().begin(), harness.logLines().end(),
+                      [](const std::string& line) { return line.rfind("Bomb.plist: ", 0) == 0; });
+    EXPECT_EQ(complaints, 1);
+}
+
 TEST_F(ParticleFileTest, MalformedFileOutsideTheCatalogShowsABurst) {
     assets.write("Stray.plist", "garbage");
     ParticleSystem* system = ParticleSystem::create("Stray.plist");

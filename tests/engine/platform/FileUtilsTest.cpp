@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -141,6 +143,46 @@ TEST_F(FileUtilsTest, AtomicWriteIntoAMissingDirectoryFailsAndLogs) {
     EXPECT_FALSE(FileUtils::writeFileAtomically(scratch / "missing/file.txt", "x", 1));
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(scratch.list().empty());
+}
+
+TEST_F(FileUtilsTest, StaleTemporariesOfKilledWritesAreRemovedAndNothingElse) {
+    scratch.write("w/Image_Save.png", "photo");
+    scratch.write("w/Image_Save.png.tmp.a1B2c3", "half a photo");
+    scratch.write("w/UserDefault.xml.tmp.ZZ9zz9", "<settings");
+    const std::vector<std::string> kept = {"Image_Save.png", "notes.tmp", "x.tmp.abc",
+                                           "x.tmp.abcdefg", "x.tmp.ab-def"};
+    for (const std::string& name : kept) {
+        scratch.write("w/" + name, "keep");
+    }
+    std::filesystem::create_directory(scratch / "w/dir.tmp.abcdef");
+    LogCapture log;
+
+    EXPECT_EQ(FileUtils::removeStaleTemporaries(scratch / "w"), 2);
+    std::vector<std::string> expected = kept;
+    expected.push_back("dir.tmp.abcdef");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(scratch.list("w"), expected);
+    EXPECT_EQ(log.count("removed 2 unfinished temporary files"), 1);
+    EXPECT_EQ(FileUtils::removeStaleTemporaries(scratch / "w"), 0);
+}
+
+// --- links and entries that are not files ------------------------------------
+
+TEST_F(FileUtilsTest, LinksMayNotLeadOutOfTheirSearchPath) {
+    scratch.write("outside/secret.png", "secret");
+    scratch.write("pack/real.png", "real");
+    std::filesystem::create_symlink(scratch / "outside/secret.png", scratch / "pack/out.png");
+    std::filesystem::create_symlink("real.png", scratch / "pack/in.png");
+    std::filesystem::create_symlink(scratch / "outside", scratch / "pack/dir");
+    files.setSearchPaths({scratch / "pack"});
+
+    EXPECT_EQ(files.fullPathForFilename("in.png"), scratch / "pack/in.png");
+    EXPECT_EQ(files.fullPathForFilename("out.png"), "");
+    EXPECT_EQ(files.fullPathForFilename("dir/secret.png"), "");
+    EXPECT_EQ(files.unusableEntry("out.png"),
+              scratch / "pack/" + ": a link that leads out of the pack");
+    EXPECT_EQ(files.unusableEntry("in.png"), "");
+    EXPECT_EQ(files.unusableEntry("absent.png"), "");
 }
 
 }  // namespace

@@ -83,6 +83,41 @@ TEST(PixelBlenderTest, EveryFactorPairFollowsTheFormula) {
     }
 }
 
+// Triangles and quads blend premultiplied over through different code; both
+// must give exactly d = min(255, s + round(d * (255 - sa) / 255)), also for
+// sources whose colour exceeds their alpha, for rows and repeated pixels.
+TEST(PixelBlenderTest, PremultipliedOverGivesTheExactRoundedBytes) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 200; ++round) {
+        const int count = 1 + round % 41;
+        const int step = round % 5 == 0 ? 0 : 4;
+        std::vector<uint8_t> source(static_cast<size_t>(count) * 4);
+        for (size_t i = 0; i < source.size(); ++i) {
+            // Runs of clear and of opaque pixels as well as translucent ones.
+            const int kind = (round / 3 + static_cast<int>(i / 16)) % 3;
+            source[i] = kind == 0 ? 0 : static_cast<uint8_t>(byte(random));
+            if (i % 4 == 3 && kind == 1)
+                source[i] = 255;
+        }
+        std::vector<uint8_t> target(static_cast<size_t>(count) * 4);
+        for (uint8_t& value : target)
+            value = static_cast<uint8_t>(byte(random));
+        const std::vector<uint8_t> before = target;
+        PixelBlender(BlendFunc::ALPHA_PREMULTIPLIED, false)
+            .blendSpan(target.data(), source.data(), step, count);
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* s = source.data() + (step == 0 ? 0 : i * 4);
+            for (int c = 0; c < 4; ++c) {
+                const uint32_t t = before[i * 4 + c] * (255u - s[3]) + 128u;
+                const uint32_t expected = std::min(255u, s[c] + ((t + (t >> 8)) >> 8));
+                ASSERT_EQ(target[i * 4 + c], expected)
+                    << "round " << round << " pixel " << i << " channel " << c;
+            }
+        }
+    }
+}
+
 TEST(PixelBlenderTest, RepeatedSourcePixelActsLikeARowOfIt) {
     const uint8_t colour[4] = {40, 20, 10, 100};
     std::vector<uint8_t> row(5 * 4);

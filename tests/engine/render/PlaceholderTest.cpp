@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/AutoreleasePool.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
@@ -88,6 +91,65 @@ TEST_F(PlaceholderTest, DegenerateSizesStillGiveAPixel) {
     RefPtr<Texture2D> t = make(PlaceholderShape::Ellipse, Size(0, 0));
     EXPECT_EQ(t->getPixelsWide(), 1);
     EXPECT_EQ(t->getPixelsHigh(), 1);
+}
+
+// The rule every placeholder pixel follows, one pixel at a time: drawn where
+// the outline distance of its centre is at most 0, in the border colour within
+// 2 pixels of the outline. The pictures are filled by rows and spans; they
+// must come out byte for byte as this rule paints them.
+float referenceDistance(PlaceholderShape shape, float x, float y, float width, float height) {
+    const float halfW = width / 2, halfH = height / 2;
+    const float dx = std::fabs(x - halfW), dy = std::fabs(y - halfH);
+    switch (shape) {
+        case PlaceholderShape::Rectangle:
+            return std::max(dx - halfW, dy - halfH);
+        case PlaceholderShape::RoundedRectangle: {
+            const float radius = std::min(width, height) / 5;
+            const float qx = dx - (halfW - radius), qy = dy - (halfH - radius);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+        }
+        case PlaceholderShape::Frame: {
+            const float distance = std::max(dx - halfW, dy - halfH);
+            const float band = std::min(width, height) / 8;
+            return distance < -band ? 1.0f : distance;
+        }
+        case PlaceholderShape::Ellipse: {
+            const float k = std::hypot(dx / halfW, dy / halfH);
+            return (k - 1) * std::min(halfW, halfH);
+        }
+    }
+    return 0;
+}
+
+TEST_F(PlaceholderTest, EveryPixelIsWhereThePerPixelRulePutsIt) {
+    const Size sizes[] = {Size(1, 1),     Size(2, 3),     Size(5, 4),      Size(7, 7),
+                          Size(40, 40),   Size(41, 17),   Size(50, 30),    Size(100, 100),
+                          Size(220, 140), Size(301, 299), Size(768, 1024), Size(500, 12)};
+    for (PlaceholderShape shape : {PlaceholderShape::Rectangle, PlaceholderShape::RoundedRectangle,
+                                   PlaceholderShape::Ellipse, PlaceholderShape::Frame}) {
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(::testing::Message()
+                         << static_cast<int>(shape) << " " << size.width << "x" << size.height);
+            RefPtr<Texture2D> t = make(shape, size, "Germ_7.png");
+            const Color4B fill =
+                make(PlaceholderShape::Rectangle, Size(10, 10), "Germ_7.png")->pixelAt(5, 5);
+            const Color4B border{static_cast<uint8_t>(fill.r * 3 / 5),
+                                 static_cast<uint8_t>(fill.g * 3 / 5),
+                                 static_cast<uint8_t>(fill.b * 3 / 5), 255};
+            int wrong = 0;
+            for (int row = 0; row < t->getPixelsHigh(); ++row) {
+                for (int x = 0; x < t->getPixelsWide(); ++x) {
+                    const float d =
+                        referenceDistance(shape, x + 0.5f, row + 0.5f, size.width, size.height);
+                    const Color4B expected = d > 0 ? Color4B{0, 0, 0, 0} : d > -2 ? border : fill;
+                    if (!(t->pixelAt(x, row) == expected) && ++wrong <= 3)
+                        ADD_FAILURE() << "pixel " << x << ", " << row;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }
 
 }  // namespace

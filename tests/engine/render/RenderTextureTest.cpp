@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
@@ -17,6 +19,7 @@
 #include "support/Harness.h"
 #include "tests/engine/render/PixelTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/WorkerGate.h"
 
 namespace engine {
 namespace {
@@ -282,6 +285,48 @@ TEST_F(RenderTextureSaveTest, NamesLeavingTheWritableDirectoryAreRefused) {
     EXPECT_FALSE(called);
     EXPECT_TRUE(directory.list().empty());
     EXPECT_EQ(harness.loggedCount("refusing to save a picture as \"../escape.png\""), 1);
+}
+
+TEST_F(RenderTextureSaveTest, TheFrameOnlyCopiesThePixelsTheWorkerWritesTheFile) {
+    // As in the window: completions come when the work is done, and the
+    // worker is held busy, so nothing of the save can happen inside the frame.
+    testing::WorkerGate gate;
+
+    std::vector<std::string> events;
+    FileUtils::setWriteObserver([&](const std::string& fullPath) {
+        events.push_back("written " + std::filesystem::path(fullPath).filename().string());
+    });
+    RefPtr<RenderTexture> target(RenderTexture::create(2, 2));
+    target->clear(0, 0, 1, 1);
+    target->saveToFile("photo.png", true,
+                       [&](RenderTexture*, const std::string&) { events.push_back("callback"); });
+    harness.step();
+    target->clear(1, 0, 0, 1);  // drawn after the copy: not in the file
+    harness.step();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(std::filesystem::exists(directory / "photo.png"));
+
+    gate.open();
+    harness.step();
+    FileUtils::setWriteObserver(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"written photo.png", "callback"}));
+    RefPtr<Texture2D> saved(loadPngTexture(directory / "photo.png"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->pixelAt(0, 0), kBlue);
+}
+
+TEST_F(RenderTextureSaveTest, AFailedWriteIsLoggedOnTheMainThreadAndCallsNothing) {
+    RenderTexture* target = RenderTexture::create(2, 2);
+    bool called = false;
+    std::filesystem::create_directories(directory / "taken.png");  // a folder in the way
+    target->saveToFile("taken.png", true,
+                       [&](RenderTexture*, const std::string&) { called = true; });
+    harness.steps(2);
+    EXPECT_FALSE(called);
+    bool logged = false;
+    for (const std::string& line : harness.logLines())
+        logged = logged || line.rfind("cannot write " + (directory / "taken.png"), 0) == 0;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace

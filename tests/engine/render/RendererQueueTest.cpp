@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/render/PixelTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -228,6 +229,72 @@ INSTANTIATE_TEST_SUITE_P(
         ClearedUnderCase{"translucent_by_opacity", 4, 4, 0, 0, kRed, 200, kOver},
         ClearedUnderCase{"adding_blend", 4, 4, 0, 0, kRed, 255, BlendFunc::ADDITIVE}),
     [](const ::testing::TestParamInfo<ClearedUnderCase>& param) { return param.param.name; });
+
+// Draws between the clear and the picture that covers the frame are painted
+// over with it, so the clear may be left out further back than straight under
+// the picture; a random mix of draws, some of which cover the frame, must
+// come out byte for byte as with every clear run.
+TEST_F(RendererQueueTest, ClearsLeftOutUnderLaterCoversGiveTheBytesOfClearsThatRan) {
+    SeededRandom random(11);
+    const Color4B colours[] = {kRed, kGreen, kHalfRed, Color4B{0, 60, 0, 60}, kWhite};
+    std::vector<RefPtr<Texture2D>> pictures;
+    for (int i = 0; i < 12; ++i) {
+        pictures.push_back(
+            makeFilled(random.nextInt(1, 5), random.nextInt(1, 5), colours[random.nextInt(0, 4)]));
+    }
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        struct Step {
+            int kind;  ///< 0 clear, 1 quad, 2 triangles
+            int picture;
+            float x, y;
+            uint8_t opacity;
+        };
+        std::vector<Step> steps;
+        const int count = random.nextInt(2, 8);
+        for (int i = 0; i < count; ++i) {
+            steps.push_back({random.nextInt(0, 2), random.nextInt(0, 11),
+                             static_cast<float>(random.nextInt(-1, 1)),
+                             static_cast<float>(random.nextInt(-1, 1)),
+                             static_cast<uint8_t>(random.nextInt(0, 1) ? 255 : 180)});
+        }
+        auto drawFrame = [&](bool clearsSurelyRun) {
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x)
+                    frame().setPixel(x, y, Color4B{uint8_t(40 * x), uint8_t(50 * y), 90, 200});
+            }
+            for (const Step& step : steps) {
+                Texture2D* picture = pictures[step.picture].get();
+                if (step.kind == 0) {
+                    renderer.clearTarget(Color4F{0.2f, 0.4f, 0.6f, 1});
+                    if (clearsSurelyRun)
+                        renderer.addCustom([](Texture2D&) {});
+                } else if (step.kind == 1) {
+                    QuadCommand quad =
+                        quadOf(picture, AffineTransform::translation(step.x, step.y));
+                    quad.color.a = step.opacity;
+                    // Stretched over the whole frame now and then: a cover.
+                    if (step.x == 0 && step.y == 0)
+                        quad.size = Size(4, 4);
+                    renderer.addQuad(quad);
+                } else {
+                    TrianglesCommand triangles;
+                    triangles.texture = picture;
+                    const float w = picture->getContentSize().width;
+                    triangles.vertices = {{Vec2(step.x, step.y), Vec2(0, 0)},
+                                          {Vec2(step.x + 3, step.y), Vec2(w, 0)},
+                                          {Vec2(step.x, step.y + 3), Vec2(0, 1)}};
+                    triangles.indices = {0, 1, 2};
+                    renderer.addTriangles(triangles);
+                }
+            }
+            renderer.render();
+            return std::vector<uint8_t>(frame().data(), frame().data() + frame().byteSize());
+        };
+        const std::vector<uint8_t> reference = drawFrame(true);
+        EXPECT_EQ(drawFrame(false), reference);
+    }
+}
 
 }  // namespace
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/SceneRegistry.h"
@@ -22,14 +24,14 @@ engine::Scene* noScene() {
 TEST_F(SceneRegistryTest, TheBuiltScenesAreRegisteredUnderTheirClassNames) {
     for (const char* name :
          {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe", "Color_View", "PlayArea",
-          "Screen_2", "Screen_3", "Screen4", "Screen5", "Screen6", "Screen7", "Screen8"}) {
+          "Screen_2", "Screen4", "Eye_View", "Germs_View", "Ear_Germs_View", "Dentist_Color_View",
+          "Foot_View", "Ear_View", "Screen_3", "Screen5", "Screen6", "Screen7", "Screen8"}) {
         const SceneRegistry::Entry* entry = SceneRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->name, name);
         EXPECT_NE(entry->factory, nullptr) << name;
     }
-    for (const char* notBuilt : {"Foot_View", "Ear_Germs_View", "Dentist_Color_View"})
-        EXPECT_EQ(SceneRegistry::find(notBuilt), nullptr) << notBuilt;
+    EXPECT_EQ(SceneRegistry::find("No_Such_View"), nullptr);
     EXPECT_EQ(SceneRegistry::factoryOf("Colour_View"), nullptr);
 }
 
@@ -97,9 +99,9 @@ TEST_F(SceneRegistryTest, AnUnknownSceneOrPatientIsRefusedAndWritesNothing) {
     EXPECT_EQ(Current_Lavel, 2);
     EXPECT_EQ(Selected_Charater, 1);
 
-    EXPECT_EQ(SceneRegistry::create("Foot_View"), nullptr);
+    EXPECT_EQ(SceneRegistry::create("No_Such_View"), nullptr);
     EXPECT_THAT(harness.logLines(),
-                ::testing::Contains(HasSubstr("cannot start a scene: no scene \"Foot_View\"")));
+                ::testing::Contains(HasSubstr("cannot start a scene: no scene \"No_Such_View\"")));
 }
 
 TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
@@ -114,13 +116,22 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
             EXPECT_EQ(count("Color_View", level, patient), 1) << level << " " << patient;
         EXPECT_EQ(count("Color_View", 4, patient), 0);
         EXPECT_EQ(count("Hand_Viwe", 1, patient), 1) << patient;
+        EXPECT_EQ(count("Eye_View", 3, patient), 1) << patient;
+        EXPECT_EQ(count("Dentist_Color_View", 6, patient), 1) << patient;
+        EXPECT_EQ(count("Foot_View", 2, patient), 1) << patient;
+        EXPECT_EQ(count("Ear_View", 4, patient), 1) << patient;
     }
+    EXPECT_EQ(count("Germs_View", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
+    EXPECT_EQ(count("Ear_Germs_View", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     for (int level = 1; level <= 6; ++level)
         EXPECT_EQ(count("LevelScreen", level, SceneRegistry::kKeep), 1) << level;
     EXPECT_EQ(count("Main_Screen", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     EXPECT_EQ(count("ChareterSelection", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
-    // The eight teeth screens, each for every patient.
-    EXPECT_EQ(starts.size(), 16u + 4u + 6u + 1u + 1u + 8u * 4u);
+    // No start is listed twice.
+    std::set<std::tuple<std::string, int, int>> distinct;
+    for (const SceneRegistry::Start& s : starts)
+        distinct.emplace(s.name, s.level, s.patient);
+    EXPECT_EQ(distinct.size(), starts.size());
 }
 
 // Every way a soak can start a scene builds it and runs it for a while,

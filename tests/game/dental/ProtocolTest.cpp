@@ -294,9 +294,9 @@ TEST_F(DentalTest, TheLastToolOnTheMouthAsksForTheGermHuntOnce) {
         harness.touchUp(kLastToolOnMouth);
         harness.step();
     }
-    // The germ hunt is not built yet: the screen stays and says so once.
-    EXPECT_EQ(harness.loggedCount("scene Germs_View is not built yet"), 1);
-    EXPECT_EQ(sceneName(), "PlayArea");
+    harness.runFor(0.5f);
+    EXPECT_EQ(sceneName(), "Germs_View");
+    EXPECT_FALSE(harness.logged("scene Germs_View is not built yet"));
 }
 
 }  // namespace

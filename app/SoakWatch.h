@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class HeadlessAudio;
+class Node;
+}  // namespace engine
+
+namespace tendwell::app {
+
+/// What a soak learns of the running scene in one walk over its nodes:
+/// where a child would touch (the centres of the smaller visible nodes:
+/// tools, patients, buttons) and the first node whose geometry is broken.
+struct SceneSurvey {
+    std::vector<engine::Vec2> targets;
+    /// "" or what is wrong, e.g. "node Tool_Thumb: scale x is nan".
+    std::string brokenNode;
+};
+
+/// The things that must hold after every event of a soak: the frame loop
+/// goes on, no asset outside the catalog is asked for, no looping sound
+/// plays on without a touch, the scene does not keep its input off for long,
+/// no node's scale, rotation or position goes non-finite. Listens to the log
+/// while it lives.
+class SoakWatch {
+public:
+    /// Seconds the running scene may refuse every touch before it counts as
+    /// a dead screen (its longest animations take about two).
+    static constexpr float kDeadScreenSeconds = 6;
+
+    /// Observes `audio` (its recorded calls are dropped as they are seen).
+    explicit SoakWatch(engine::HeadlessAudio& audio);
+    ~SoakWatch();
+    SoakWatch(const SoakWatch&) = delete;
+    SoakWatch& operator=(const SoakWatch&) = delete;
+
+    /// Walks the running scene: its touch targets and broken geometry.
+    static SceneSurvey survey();
+    static void surveyNode(const engine::Node& node, bool parentShown, SceneSurvey& survey);
+
+    /// Checks after one event. `touchHeld` is true while a finger stays down
+    /// (between a down and its up), `inBackground` while the app is away.
+    /// Returns "" when everything holds, else what went wrong; `survey` is
+    /// the walk it made.
+    std::string check(bool touchHeld, bool inBackground, SceneSurvey& survey);
+
+private:
+    engine::HeadlessAudio& _audio;
+    /// Looping effects started, by id, with their files.
+    std::map<unsigned, std::string> _loops;
+    int _logSink = 0;
+    std::string _unknownAsset;
+    unsigned long long _lastFrames = 0;
+    double _deadSince = -1;
+};
+
+}  // namespace tendwell::app

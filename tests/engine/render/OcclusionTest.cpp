@@ -1,0 +1,150 @@
+// Background pixels that an opaque picture drawn later paints over are left
+// out of the background's copy; the frame must come out byte for byte as if
+// every pixel had been copied.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
+#include "engine/render/Placeholder.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/raster/QuadRasterizer.h"
+#include "tests/engine/render/PixelTestSupport.h"
+
+namespace engine {
+namespace {
+
+using testing::quadOf;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+RefPtr<Texture2D> gradient(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = pixels.data() + (static_cast<size_t>(row) * width + x) * 4;
+            p[0] = static_cast<uint8_t>(x * 3);
+            p[1] = static_cast<uint8_t>(row * 2);
+            p[2] = 90;
+            p[3] = 255;
+        }
+    }
+    return RefPtr<Texture2D>(Texture2D::createWithPixels(width, height, std::move(pixels)));
+}
+
+class OcclusionTest : public ::testing::Test {
+protected:
+    void SetUp() override { renderer.setFrameSize(kWidth, kHeight); }
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+
+    Texture2D& frame() { return *renderer.getFrameTarget(); }
+    std::vector<uint8_t> frameBytes() {
+        return std::vector<uint8_t>(frame().data(), frame().data() + frame().byteSize());
+    }
+
+    Renderer renderer;
+};
+
+TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfAFullBackgroundCopy) {
+    SeededRandom random(5);
+    const RefPtr<Texture2D> background = gradient(kWidth, kHeight);
+    const PlaceholderShape shapes[] = {PlaceholderShape::Rectangle,
+                                       PlaceholderShape::RoundedRectangle,
+                                       PlaceholderShape::Ellipse, PlaceholderShape::Frame};
+    std::vector<RefPtr<Texture2D>> overlays;
+    for (int i = 0; i < 10; ++i) {
+        overlays.emplace_back(
+            makePlaceholderTexture("overlay" + std::to_string(i),
+                                   Size(static_cast<float>(random.nextInt(50, 150)),
+                                        static_cast<float>(random.nextInt(50, 110))),
+                                   shapes[i % 4]));
+    }
+    // Soft edges: translucent texels beside the opaque ones of each row.
+    for (int i = 0; i < 2; ++i) {
+        RefPtr<Texture2D> soft(
+            makePlaceholderTexture("soft" + std::to_string(i), Size(90, 70), shapes[i]));
+        for (int row = 0; row < soft->getPixelsHigh(); ++row) {
+            for (int x : {0, 1, 2, 3, 86, 87, 88, 89})
+                soft->setPixel(x, row, Color4B{60, 30, 10, 128});
+        }
+        overlays.push_back(soft);
+    }
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        struct Overlay {
+            int picture;
+            float x, y;
+            int look;  ///< 0 plain, 1 half a pixel off, 2 tinted, 3 translucent, 4 turned, 5 drawn
+                       ///< by triangles
+        };
+        std::vector<Overlay> steps;
+        const int count = random.nextInt(1, 5);
+        for (int i = 0; i < count; ++i) {
+            steps.push_back({random.nextInt(0, 11), static_cast<float>(random.nextInt(-40, 120)),
+                             static_cast<float>(random.nextInt(-40, 90)), random.nextInt(0, 5)});
+        }
+        // Partly covered by the background itself now and then.
+        const float backgroundX = random.nextInt(0, 3) == 0 ? 20.0f : 0.0f;
+        auto drawFrame = [&](bool fullCopy) {
+            frame().fill(Color4B{7, 7, 7, 255});
+            renderer.addQuad(
+                quadOf(background.get(), AffineTransform::translation(backgroundX, 0)));
+            if (fullCopy)
+                renderer.addCustom([](Texture2D&) {});  // nothing after it is looked at
+            for (const Overlay& step : steps) {
+                Texture2D* picture = overlays[step.picture].get();
+                if (step.look == 5) {
+                    TrianglesCommand triangles;
+                    triangles.texture = picture;
+                    triangles.vertices = {{Vec2(step.x, step.y), Vec2(0, 0)},
+                                          {Vec2(step.x + 60, step.y), Vec2(40, 0)},
+                                          {Vec2(step.x, step.y + 50), Vec2(0, 40)}};
+                    triangles.indices = {0, 1, 2};
+                    renderer.addTriangles(triangles);
+                    continue;
+                }
+                AffineTransform place = AffineTransform::translation(step.x, step.y);
+                if (step.look == 1)
+                    place = AffineTransform::translation(step.x + 0.5f, step.y);
+                if (step.look == 4)
+                    place = place * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0};
+                QuadCommand quad = quadOf(picture, place);
+                if (step.look == 2)
+                    quad.color = Color4B{255, 120, 60, 255};
+                if (step.look == 3)
+                    quad.color.a = 170;
+                renderer.addQuad(quad);
+            }
+            renderer.render();
+            return frameBytes();
+        };
+        // Three frames each: pictures' row coverage is worked out from the
+        // second time they are drawn on.
+        for (int frameNumber = 0; frameNumber < 3; ++frameNumber) {
+            const std::vector<uint8_t> reference = drawFrame(true);
+            ASSERT_EQ(drawFrame(false), reference) << "frame " << frameNumber;
+        }
+    }
+}
+
+TEST_F(OcclusionTest, RunsOfOneRowJoinWhenTheyTouchAndTheLongerStaysWhenApart) {
+    Occlusion occlusion;
+    occlusion.reset(2);
+    EXPECT_TRUE(occlusion.isEmpty());
+    occlusion.add(0, 10, 20);
+    occlusion.add(0, 20, 25);  // touching: joined
+    EXPECT_EQ(occlusion.at(0).begin, 10);
+    EXPECT_EQ(occlusion.at(0).end, 25);
+    occlusion.add(0, 40, 45);  // apart and shorter: dropped
+    EXPECT_EQ(occlusion.at(0).end, 25);
+    occlusion.add(0, 50, 80);  // apart and longer: replaces
+    EXPECT_EQ(occlusion.at(0).begin, 50);
+    occlusion.add(5, 0, 10);  // no such row
+    EXPECT_EQ(occlusion.at(1).begin, occlusion.at(1).end);
+}
+
+}  // namespace
+}  // namespace engine
