@@ -229,6 +229,11 @@ void DentalScene::addLastTool() {
     Last_Ring->setScale(kRingScale);
 }
 
+Sprite* DentalScene::toothOverlay(bool upper, int number) const {
+    const std::vector<Sprite*>& row = upper ? Teeth_Up : Teeth_Down;
+    return row[static_cast<size_t>(std::clamp(number, 1, kTeethCount) - 1)];
+}
+
 // --- touch began -------------------------------------------------------------------
 
 bool DentalScene::onTouchBegan(Touch* touch, Event*) {

@@ -223,6 +223,9 @@ protected:
     /// Tool `index` is done: its check mark, the dimmed thumbnail, `Complet`.
     void toolFinished(int index);
     engine::Sprite* background() const { return Background; }
+    /// The full-mouth overlay that draws upper or lower tooth `number` (1 to
+    /// 10): a missing tooth is an overlay shrunk to nothing.
+    engine::Sprite* toothOverlay(bool upper, int number) const;
     /// The patient takes the work: once per drag.
     void reactOnce(Dental_Reaction reaction);
 

@@ -71,4 +71,20 @@ Dental_Tool foam(Vec2 place, Vec2 tip, std::vector<int> spots) {
     return row;
 }
 
+Dental_Tool rinse(Vec2 place, int spot) {
+    Dental_Tool row;
+    row.thumb = "Scree4_Thumb_Tool1_1.png";
+    row.drag = "Scree4_Tool1.png";
+    row.thumbPlace = place;
+    row.dragAnchor = {0.5f, 0.3f};
+    row.hint = "Hint_thumb_11.png";
+    row.tipOffset = {0, 10};
+    row.work = Dental_Work::Wear;
+    row.spots = {spot};
+    row.counted = true;
+    row.contactSound = "Tool11.mp3";
+    row.staysInHolder = true;
+    return row;
+}
+
 }  // namespace DentalTools

@@ -29,18 +29,7 @@ DentalScene::Screen_Setup Screen4::setup() {
     Dental_Tool wiper = DentalTools::wiper({179.37f, 224.81f}, {0, 140}, {0, 1, 2});
     wiper.reach = 35;
 
-    Dental_Tool rinse;
-    rinse.thumb = "Scree4_Thumb_Tool1_1.png";
-    rinse.drag = "Scree4_Tool1.png";
-    rinse.thumbPlace = {390, 180};
-    rinse.dragAnchor = {0.5f, 0.3f};
-    rinse.hint = "Hint_thumb_11.png";
-    rinse.tipOffset = {0, 10};
-    rinse.work = Dental_Work::Wear;
-    rinse.spots = {3};
-    rinse.counted = true;
-    rinse.contactSound = "Tool11.mp3";
-    rinse.staysInHolder = true;
+    Dental_Tool rinse = DentalTools::rinse({390, 180}, 3);
 
     Dental_Tool foam = DentalTools::foam({599.89f, 220.31f}, {0, 160}, {4, 5, 6, 7});
     foam.dragAnchor = {0.5f, 0.2f};

@@ -265,8 +265,6 @@ Scene* LevelScreen::createClinicScene() {
     const char* name = nullptr;
     if (LevelNo == kTeethClinic) {
         name = teethSceneName(drawTeethScene());
-        if (name && !SceneRegistry::find(name))
-            engine::log("teeth scene %s is not built yet", name);
     } else {
         name = clinicSceneName(LevelNo);
         if (name && !SceneRegistry::find(name))

@@ -59,8 +59,8 @@ private:
     void bringInCurrent();
     /// Where the card is touched: the press, then the clinic.
     void startClinic(engine::Sprite* card);
-    /// The clinic scene of `LevelNo` (drawn for teeth), or null when it is
-    /// not built.
+    /// The clinic scene of `LevelNo` (drawn for teeth), or null when a body
+    /// clinic is not built.
     static engine::Scene* createClinicScene();
 
     engine::Sprite* Level_Bg = nullptr;

@@ -25,7 +25,7 @@ TEST_F(SceneRegistryTest, TheBuiltScenesAreRegisteredUnderTheirClassNames) {
     for (const char* name :
          {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe", "Color_View", "PlayArea",
           "Screen_2", "Screen4", "Eye_View", "Germs_View", "Ear_Germs_View", "Dentist_Color_View",
-          "Foot_View", "Ear_View", "Screen_3", "Screen5", "Screen7"}) {
+          "Foot_View", "Ear_View", "Screen_3", "Screen5", "Screen6", "Screen7", "Screen8"}) {
         const SceneRegistry::Entry* entry = SceneRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->name, name);

@@ -209,16 +209,6 @@ INSTANTIATE_TEST_SUITE_P(Dental, TeethCard,
                                            DrawCase{3, "Screen4"}, DrawCase{8, "PlayArea"},
                                            DrawCase{0xfffffffbu, "Screen4"}));
 
-TEST_F(DentalTest, TheTeethCardStaysWhenTheDrawnScreenIsNotBuilt) {
-    LevelNo = 6;
-    harness.runScene(LevelScreen::createScene());
-    engine::setRandomSource(std::make_unique<ScriptedRandom>(std::vector<uint32_t>{5}));
-    harness.layer<LevelScreen>()->GotoPlay();
-    harness.runFor(0.3f);
-    EXPECT_EQ(sceneName(), "LevelScreen");
-    EXPECT_TRUE(harness.logged("teeth scene Screen6 is not built yet"));
-}
-
 TEST_F(DentalTest, TheBackKeyLeavesForClinicSelection) {
     start<Screen4>();
     harness.keyBack();

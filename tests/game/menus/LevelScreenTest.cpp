@@ -162,16 +162,12 @@ TEST_F(LevelScreenTest, TheTeethCardDrawsOneOfTheEightTeethScenes) {
     harness.tap(kCard);
     harness.runFor(0.25f);
     EXPECT_EQ(hostRequests("showFullAd"), 1);
-    // Exactly one of the eight is drawn: it starts (after its fade) when it is
-    // built, and says so when it is not.
+    // Exactly one of the eight is drawn, and it starts after its fade.
     harness.runFor(0.3f);
-    int reported = 0;
-    for (int draw = 0; draw < LevelScreen::kTeethScenes; ++draw) {
-        const std::string name = LevelScreen::teethSceneName(draw);
-        reported += harness.loggedCount("teeth scene " + name + " is not built yet");
-        reported += sceneName() == name ? 1 : 0;
-    }
-    EXPECT_EQ(reported, 1);
+    std::set<std::string> teeth;
+    for (int draw = 0; draw < LevelScreen::kTeethScenes; ++draw)
+        teeth.insert(LevelScreen::teethSceneName(draw));
+    EXPECT_EQ(teeth.count(sceneName()), 1u) << sceneName();
 }
 
 TEST_F(LevelScreenTest, TeethDrawIsTheLowestThreeBitsOfTheRandomSource) {
