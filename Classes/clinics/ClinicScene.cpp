@@ -116,6 +116,30 @@ TargetGroup& ClinicScene::groupNamed(const std::string& name) {
     return found->second;
 }
 
+void ClinicScene::buildGroups(engine::Node* parent, const std::vector<Group_Step>& steps) {
+    for (const Group_Step& step : steps) {
+        TargetGroup& group = step.part == Group_Step::Part::Targets
+                                 ? addGroup(step.group, step.treated)
+                                 : groupNamed(step.group);
+        switch (step.part) {
+            case Group_Step::Part::Targets:
+                if (step.picture)
+                    group.addTargets(parent, step.table, step.picture);
+                else
+                    group.addTargets(parent, step.table);
+                break;
+            case Group_Step::Part::Rings:
+                group.addRings(parent, step.table.places, step.table.z);
+                break;
+            case Group_Step::Part::Shared_Rings:
+                group.shareRings(groupNamed(step.sharedWith));
+                break;
+        }
+        if (step.then)
+            step.then(group);
+    }
+}
+
 const TargetGroup& ClinicScene::group(const std::string& name) const {
     const auto found = Groups.find(name);
     return found == Groups.end() ? noTargets() : found->second;

@@ -109,6 +109,8 @@ protected:
                           TargetGroup::Treated treated = TargetGroup::Treated::ByTag,
                           int treatedTag = TargetGroup::kTreatedTag);
     TargetGroup& groupNamed(const std::string& name);
+    /// The target groups of `steps`, built in their order on `parent`.
+    void buildGroups(engine::Node* parent, const std::vector<Group_Step>& steps);
     TargetGroup& targetsOfTool(int tool);
     /// The steps from the rows' steps, and the Next button's style.
     void buildSteps();

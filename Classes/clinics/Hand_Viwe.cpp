@@ -415,74 +415,65 @@ void Hand_Viwe::addTargets() {
 
     Mask_Dirt = mHelper::addSprite(this, "mask1injury.png", Vec2(395.5f, 528.5f));
 
-    TargetGroup& nails = addGroup("nails");
-    nails.addTargets(this, {"%dcut.png", kNailPlaces, 4});
-    nails.addRings(this, kNailRingPlaces, 5);
-
     // Two of the five fingers are hurt: one of the first two, one of the others.
     Finger_A = engine::random().nextInt(1, 2);
     Finger_B = engine::random().nextInt(3, 5);
-    TargetGroup& fingers = addGroup("fingers", Treated::ByOpacity);
-    fingers.addTargets(this, {"Tool16inhury%d.png", kFingerPlaces, 4, false});
-    TargetGroup& hurt = addGroup("hurt fingers", Treated::ByOpacity);
-    hurt.adopt(fingers.at(static_cast<size_t>(Finger_A - 1)));
-    hurt.adopt(fingers.at(static_cast<size_t>(Finger_B - 1)));
+    using G = Group_Step;
+    buildGroups(
+        this,
+        {G::targets("nails", {"%dcut.png", kNailPlaces, 4}), G::rings("nails", kNailRingPlaces, 5),
+         G::targets("fingers", {"Tool16inhury%d.png", kFingerPlaces, 4, false}, Treated::ByOpacity)
+             .thenDo([this](TargetGroup& fingers) {
+                 TargetGroup& hurt = addGroup("hurt fingers", Treated::ByOpacity);
+                 hurt.adopt(fingers.at(static_cast<size_t>(Finger_A - 1)));
+                 hurt.adopt(fingers.at(static_cast<size_t>(Finger_B - 1)));
+             })});
 
     Magnifier_Ring = RingHints::createRing(this, Vec2(384, 512), 5);
     addGroup("magnifier").addLoneRing(Magnifier_Ring);
 
-    TargetGroup& needles = addGroup("needle marks");
-    needles.addTargets(this, {"niddlinjury%d.png", kNeedlePlaces});
-    TargetGroup& skin = addGroup("skin marks");
-    skin.addTargets(this, {"skininjury%d.png", kSkinPlaces, 8});
-    skin.addRings(this, kSkinRingPlaces, 10);
-    TargetGroup& steam = addGroup("steam spots");
-    steam.addTargets(this, {"laser2iInjury%d.png", kSteamPlaces});
-    steam.addRings(this, kSteamRingPlaces, 0);
-    TargetGroup& cream = addGroup("cream marks");
-    cream.addTargets(this, {"tool2injuryfront.png", kCreamPlaces});
-    TargetGroup& gelMarks = addGroup("gel marks");
-    gelMarks.addTargets(this, {"toolinjury%d.png", kGelMarkPlaces});
-    // Each pimple is one of two pictures, drawn once.
-    TargetGroup& pimples = addGroup("pimples");
-    pimples.addTargets(this, {"", kPimplePlaces, 2}, [](int) {
-        return mHelper::numbered("pimple%d.png", engine::random().nextInt(1, 2));
-    });
-    TargetGroup& scissorMarks = addGroup("scissor marks");
-    scissorMarks.addTargets(this, {"scissorinjury.png", kScissorPlaces, 2});
-    for (Sprite* mark : scissorMarks.sprites())
-        mark->setFlippedX((engine::random().next() & 1u) != 0);
-    TargetGroup& gelBlobs = addGroup("gel blobs");
-    gelBlobs.addTargets(this, {"tool8jel%d.png", kGelBlobPlaces});
-    for (Sprite* blob : gelBlobs.sprites())
-        blob->setOpacity(0);
-    // The gel's rings sit on the blobs; a blob and its mark are treated together.
-    gelMarks.addRings(this, kGelBlobPlaces, 3);
-    cream.addRings(this, kCreamPlaces, 5);
-    TargetGroup& bugs = addGroup("bugs");
-    bugs.addTargets(this, {"Skin_Bug.png", kCreamPlaces, 0, false});
-    for (Sprite* bug : bugs.sprites()) {
-        bug->runAction(RepeatForever::create(
-            Sequence::create(ScaleTo::create(0.2f, 0.8f, 0.9f), ScaleTo::create(0.2f, 1, 1))));
-    }
-    bugs.shareRings(cream);
-    needles.addRings(this, kNeedlePlaces, 5);
-    // The cotton wipes the spots the needles leave, under the same rings.
-    TargetGroup& cotton = addGroup("cotton marks", Treated::ByOpacity);
-    cotton.addTargets(this, {"cottoninjury%d.png", kNeedlePlaces, 0, false});
-    cotton.shareRings(needles);
-    addPalmTargets();
-    pimples.addRings(this, kPimplePlaces, 5);
-    scissorMarks.addRings(this, kScissorPlaces, 5);
-}
-
-void Hand_Viwe::addPalmTargets() {
-    addGroup("bandage wounds")
-        .addTargets(this, {"Tool17injury%d.png", kBandageWoundPlaces, 0, false});
-    addGroup("drop wounds").addTargets(this, {"tool18injury.png", kDropWoundPlaces, 0, false});
-    addGroup("ice wounds", TargetGroup::Treated::ByOpacity)
-        .addTargets(this, {"tool19injury.png", kIceWoundPlaces, 0, false});
-    addGroup("pluck wounds").addTargets(this, {"tool20injury.png", kPluckWoundPlaces, 0, false});
+    buildGroups(
+        this,
+        {G::targets("needle marks", {"niddlinjury%d.png", kNeedlePlaces}),
+         G::targets("skin marks", {"skininjury%d.png", kSkinPlaces, 8}),
+         G::rings("skin marks", kSkinRingPlaces, 10),
+         G::targets("steam spots", {"laser2iInjury%d.png", kSteamPlaces}),
+         G::rings("steam spots", kSteamRingPlaces, 0),
+         G::targets("cream marks", {"tool2injuryfront.png", kCreamPlaces}),
+         G::targets("gel marks", {"toolinjury%d.png", kGelMarkPlaces}),
+         // Each pimple is one of two pictures, drawn once.
+         G::targets("pimples", {"", kPimplePlaces, 2}).picturedBy([](int) {
+             return mHelper::numbered("pimple%d.png", engine::random().nextInt(1, 2));
+         }),
+         G::targets("scissor marks", {"scissorinjury.png", kScissorPlaces, 2})
+             .thenDo([](TargetGroup& marks) {
+                 for (Sprite* mark : marks.sprites())
+                     mark->setFlippedX((engine::random().next() & 1u) != 0);
+             }),
+         G::targets("gel blobs", {"tool8jel%d.png", kGelBlobPlaces}).thenDo([](TargetGroup& blobs) {
+             for (Sprite* blob : blobs.sprites())
+                 blob->setOpacity(0);
+         }),
+         // The gel's rings sit on the blobs; a blob and its mark are treated together.
+         G::rings("gel marks", kGelBlobPlaces, 3), G::rings("cream marks", kCreamPlaces, 5),
+         G::targets("bugs", {"Skin_Bug.png", kCreamPlaces, 0, false}).thenDo([](TargetGroup& bugs) {
+             for (Sprite* bug : bugs.sprites()) {
+                 bug->runAction(RepeatForever::create(Sequence::create(
+                     ScaleTo::create(0.2f, 0.8f, 0.9f), ScaleTo::create(0.2f, 1, 1))));
+             }
+         }),
+         G::sharing("bugs", "cream marks"), G::rings("needle marks", kNeedlePlaces, 5),
+         // The cotton wipes the spots the needles leave, under the same rings.
+         G::targets("cotton marks", {"cottoninjury%d.png", kNeedlePlaces, 0, false},
+                    Treated::ByOpacity),
+         G::sharing("cotton marks", "needle marks"),
+         // The palm's wounds.
+         G::targets("bandage wounds", {"Tool17injury%d.png", kBandageWoundPlaces, 0, false}),
+         G::targets("drop wounds", {"tool18injury.png", kDropWoundPlaces, 0, false}),
+         G::targets("ice wounds", {"tool19injury.png", kIceWoundPlaces, 0, false},
+                    Treated::ByOpacity),
+         G::targets("pluck wounds", {"tool20injury.png", kPluckWoundPlaces, 0, false}),
+         G::rings("pimples", kPimplePlaces, 5), G::rings("scissor marks", kScissorPlaces, 5)});
 }
 
 void Hand_Viwe::addPanelExtras() {
