@@ -168,6 +168,18 @@ void ClinicScene::buildSteps() {
     Steps.setNextButton(Next_Button, StepTracker::Next_Style{});
 }
 
+void ClinicScene::addSprites(Node* parent, const std::vector<Sprite_Row>& rows) {
+    for (const Sprite_Row& row : rows) {
+        Sprite* sprite = mHelper::addSprite(parent, row.picture, row.place, row.z);
+        if (!row.shown)
+            sprite->setVisible(false);
+        if (row.opacity != 255)
+            sprite->setOpacity(row.opacity);
+        if (row.kept != nullptr)
+            *row.kept = sprite;
+    }
+}
+
 Sprite* ClinicScene::addHidden(Node* parent, const std::string& picture, const Vec2& position,
                                int z) {
     Sprite* sprite = mHelper::addSprite(parent, picture, position, z);

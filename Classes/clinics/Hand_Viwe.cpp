@@ -516,35 +516,31 @@ void Hand_Viwe::addDragImageParts() {
 void Hand_Viwe::addMasksAndJar() {
     addBrushTip("Brush_1.png", 100);
 
-    Pink_Mask = mHelper::addSprite(this, "Pink_Mask_2.png", Vec2(382, 533.9f));
-    Pink_Mask->setOpacity(0);
+    addSprites(this, {{&Pink_Mask, "Pink_Mask_2.png", Vec2(382, 533.9f), 0, true, 0},
+                      {&Yellow_Mask, "Yellow_Mask.png", Vec2(381, 533.5f), 0, true, 0},
+                      {&Bug_Jar, "Clean_Use_12_1.png", kJarHome}});
     addGroup("pink mask").adopt(Pink_Mask);
-    Yellow_Mask = mHelper::addSprite(this, "Yellow_Mask.png", Vec2(381, 533.5f));
-    Yellow_Mask->setOpacity(0);
     addGroup("yellow mask").adopt(Yellow_Mask);
-
-    Bug_Jar = mHelper::addSprite(this, "Clean_Use_12_1.png", kJarHome);
-    Jar_Bugs[0] = addHidden(Bug_Jar, "Skin_Bug.png", Vec2(60, 70));
-    Jar_Bugs[1] = addHidden(Bug_Jar, "Skin_Bug.png", Vec2(70, 40));
+    addSprites(Bug_Jar, {{&Jar_Bugs[0], "Skin_Bug.png", Vec2(60, 70), 0, false},
+                         {&Jar_Bugs[1], "Skin_Bug.png", Vec2(70, 40), 0, false}});
 }
 
 void Hand_Viwe::addGlassPopup() {
-    Dark_Cover = mHelper::addSprite(this, "bg_black.png", Vec2(384, 512), 5);
-    Dark_Cover->setOpacity(0);
+    addSprites(this, {{&Dark_Cover, "bg_black.png", Vec2(384, 512), 5, true, 0}});
 
     Glass_Popup = PopupLayer::create(Dark_Cover, Vec2(), Vec2());
     addChild(Glass_Popup, 15);
 
-    mHelper::addSprite(Glass_Popup, "Com_Panel.png", Vec2(384, 10));
-    Gel_Thumb = mHelper::addSprite(Glass_Popup, toolRow(Popup_Gel).thumb, Vec2(190, 145));
+    addSprites(Glass_Popup, {{nullptr, "Com_Panel.png", Vec2(384, 10)},
+                             {&Gel_Thumb, toolRow(Popup_Gel).thumb, Vec2(190, 145)}});
     Gel_Thumb_Brush = mHelper::addSprite(Gel_Thumb, "jelthumbbrush.png", Vec2(60, 110));
-    Ice_Thumb = mHelper::addSprite(Glass_Popup, toolRow(Popup_Ice).thumb, Vec2(610, 135));
-    Close_Button = mHelper::addSprite(Glass_Popup, "View_Next.png", Vec2(43, 979.73f), 10);
+    addSprites(Glass_Popup,
+               {{&Ice_Thumb, toolRow(Popup_Ice).thumb, Vec2(610, 135)},
+                {&Close_Button, "View_Next.png", Vec2(43, 979.73f), 10},
+                {&Popup_Tip, "Brush_1.png", Vec2(640, 135), 30, false},
+                {nullptr, mHelper::numbered("Pop_Hand_%d.png", Selected_Charater), kZoomPlace}});
     Close_Button->setScale(0.8f);
     Close_Button->setFlippedX(true);
-    Popup_Tip = addHidden(Glass_Popup, "Brush_1.png", Vec2(640, 135), 30);
-    mHelper::addSprite(Glass_Popup, mHelper::numbered("Pop_Hand_%d.png", Selected_Charater),
-                       kZoomPlace);
 
     TargetGroup& germs = addGroup("germs");
     germs.addTargets(Glass_Popup, {"Pop_germs%d.png", kGermPlaces, 1});

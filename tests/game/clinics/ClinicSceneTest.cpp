@@ -377,6 +377,7 @@ class Group_Table_Clinic : public ClinicScene {
 public:
     static Group_Table_Clinic* create() { return createLayer<Group_Table_Clinic>(); }
     bool init() override { return Layer::init(); }
+    using ClinicScene::addSprites;
     using ClinicScene::buildGroups;
 };
 
@@ -432,6 +433,26 @@ TEST_F(GroupSteps, APictureRuleNamesEachTargetInTurn) {
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(pimples.at(1)->getTextureName(), "pimple2.png");
     EXPECT_EQ(pimples.at(2)->getTextureName(), "pimple1.png");
+}
+
+TEST_F(GroupSteps, ADecorationTableKeepsItsOrderAndLooks) {
+    Sprite* mask = nullptr;
+    Sprite* tip = nullptr;
+    Group_Table_Clinic::addSprites(clinic, {{&mask, "pimple1.png", Vec2(5, 6), 3, true, 0},
+                                            {nullptr, "pimple2.png", Vec2(7, 8)},
+                                            {&tip, "pimple1.png", Vec2(), 30, false}});
+    ASSERT_EQ(clinic->getChildrenCount(), 3u);
+    EXPECT_EQ(clinic->getChildren()[0], mask);
+    EXPECT_EQ(clinic->getChildren()[2], tip);
+    EXPECT_EQ(mask->getOpacity(), 0);
+    EXPECT_TRUE(mask->isVisible());
+    EXPECT_EQ(mask->getLocalZOrder(), 3);
+    EXPECT_EQ(mask->getPosition(), Vec2(5, 6));
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_EQ(tip->getOpacity(), 255);
+    const auto* plain = static_cast<const Sprite*>(clinic->getChildren()[1]);
+    EXPECT_EQ(plain->getTextureName(), "pimple2.png");
+    EXPECT_TRUE(plain->isVisible());
 }
 
 }  // namespace
