@@ -116,6 +116,30 @@ TargetGroup& ClinicScene::groupNamed(const std::string& name) {
     return found->second;
 }
 
+void ClinicScene::buildGroups(engine::Node* parent, const std::vector<Group_Step>& steps) {
+    for (const Group_Step& step : steps) {
+        TargetGroup& group = step.part == Group_Step::Part::Targets
+                                 ? addGroup(step.group, step.treated)
+                                 : groupNamed(step.group);
+        switch (step.part) {
+            case Group_Step::Part::Targets:
+                if (step.picture)
+                    group.addTargets(parent, step.table, step.picture);
+                else
+                    group.addTargets(parent, step.table);
+                break;
+            case Group_Step::Part::Rings:
+                group.addRings(parent, step.table.places, step.table.z);
+                break;
+            case Group_Step::Part::Shared_Rings:
+                group.shareRings(groupNamed(step.sharedWith));
+                break;
+        }
+        if (step.then)
+            step.then(group);
+    }
+}
+
 const TargetGroup& ClinicScene::group(const std::string& name) const {
     const auto found = Groups.find(name);
     return found == Groups.end() ? noTargets() : found->second;
@@ -142,6 +166,18 @@ void ClinicScene::buildSteps() {
         Steps.addStep(std::move(tools));
     }
     Steps.setNextButton(Next_Button, StepTracker::Next_Style{});
+}
+
+void ClinicScene::addSprites(Node* parent, const std::vector<Sprite_Row>& rows) {
+    for (const Sprite_Row& row : rows) {
+        Sprite* sprite = mHelper::addSprite(parent, row.picture, row.place, row.z);
+        if (!row.shown)
+            sprite->setVisible(false);
+        if (row.opacity != 255)
+            sprite->setOpacity(row.opacity);
+        if (row.kept != nullptr)
+            *row.kept = sprite;
+    }
 }
 
 Sprite* ClinicScene::addHidden(Node* parent, const std::string& picture, const Vec2& position,

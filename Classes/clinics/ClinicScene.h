@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,6 +110,8 @@ protected:
                           TargetGroup::Treated treated = TargetGroup::Treated::ByTag,
                           int treatedTag = TargetGroup::kTreatedTag);
     TargetGroup& groupNamed(const std::string& name);
+    /// The target groups of `steps`, built in their order on `parent`.
+    void buildGroups(engine::Node* parent, const std::vector<Group_Step>& steps);
     TargetGroup& targetsOfTool(int tool);
     /// The steps from the rows' steps, and the Next button's style.
     void buildSteps();
@@ -117,6 +120,18 @@ protected:
     /// The node whose delay is the input lock.
     void setInputLockNode(engine::Node* node) { Input_Lock = node; }
 
+    /// One plain picture of a scene's decoration table.
+    struct Sprite_Row {
+        /// Where the scene keeps the sprite, or nullptr.
+        engine::Sprite** kept;
+        std::string picture;
+        engine::Vec2 place;
+        int z = 0;
+        bool shown = true;
+        uint8_t opacity = 255;
+    };
+    /// The sprites of `rows`, added to `parent` in their order.
+    static void addSprites(engine::Node* parent, const std::vector<Sprite_Row>& rows);
     /// A sprite added hidden.
     static engine::Sprite* addHidden(engine::Node* parent, const std::string& picture,
                                      const engine::Vec2& position, int z = 0);

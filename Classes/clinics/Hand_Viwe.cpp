@@ -415,74 +415,65 @@ void Hand_Viwe::addTargets() {
 
     Mask_Dirt = mHelper::addSprite(this, "mask1injury.png", Vec2(395.5f, 528.5f));
 
-    TargetGroup& nails = addGroup("nails");
-    nails.addTargets(this, {"%dcut.png", kNailPlaces, 4});
-    nails.addRings(this, kNailRingPlaces, 5);
-
     // Two of the five fingers are hurt: one of the first two, one of the others.
     Finger_A = engine::random().nextInt(1, 2);
     Finger_B = engine::random().nextInt(3, 5);
-    TargetGroup& fingers = addGroup("fingers", Treated::ByOpacity);
-    fingers.addTargets(this, {"Tool16inhury%d.png", kFingerPlaces, 4, false});
-    TargetGroup& hurt = addGroup("hurt fingers", Treated::ByOpacity);
-    hurt.adopt(fingers.at(static_cast<size_t>(Finger_A - 1)));
-    hurt.adopt(fingers.at(static_cast<size_t>(Finger_B - 1)));
+    using G = Group_Step;
+    buildGroups(
+        this,
+        {G::targets("nails", {"%dcut.png", kNailPlaces, 4}), G::rings("nails", kNailRingPlaces, 5),
+         G::targets("fingers", {"Tool16inhury%d.png", kFingerPlaces, 4, false}, Treated::ByOpacity)
+             .thenDo([this](TargetGroup& fingers) {
+                 TargetGroup& hurt = addGroup("hurt fingers", Treated::ByOpacity);
+                 hurt.adopt(fingers.at(static_cast<size_t>(Finger_A - 1)));
+                 hurt.adopt(fingers.at(static_cast<size_t>(Finger_B - 1)));
+             })});
 
     Magnifier_Ring = RingHints::createRing(this, Vec2(384, 512), 5);
     addGroup("magnifier").addLoneRing(Magnifier_Ring);
 
-    TargetGroup& needles = addGroup("needle marks");
-    needles.addTargets(this, {"niddlinjury%d.png", kNeedlePlaces});
-    TargetGroup& skin = addGroup("skin marks");
-    skin.addTargets(this, {"skininjury%d.png", kSkinPlaces, 8});
-    skin.addRings(this, kSkinRingPlaces, 10);
-    TargetGroup& steam = addGroup("steam spots");
-    steam.addTargets(this, {"laser2iInjury%d.png", kSteamPlaces});
-    steam.addRings(this, kSteamRingPlaces, 0);
-    TargetGroup& cream = addGroup("cream marks");
-    cream.addTargets(this, {"tool2injuryfront.png", kCreamPlaces});
-    TargetGroup& gelMarks = addGroup("gel marks");
-    gelMarks.addTargets(this, {"toolinjury%d.png", kGelMarkPlaces});
-    // Each pimple is one of two pictures, drawn once.
-    TargetGroup& pimples = addGroup("pimples");
-    pimples.addTargets(this, {"", kPimplePlaces, 2}, [](int) {
-        return mHelper::numbered("pimple%d.png", engine::random().nextInt(1, 2));
-    });
-    TargetGroup& scissorMarks = addGroup("scissor marks");
-    scissorMarks.addTargets(this, {"scissorinjury.png", kScissorPlaces, 2});
-    for (Sprite* mark : scissorMarks.sprites())
-        mark->setFlippedX((engine::random().next() & 1u) != 0);
-    TargetGroup& gelBlobs = addGroup("gel blobs");
-    gelBlobs.addTargets(this, {"tool8jel%d.png", kGelBlobPlaces});
-    for (Sprite* blob : gelBlobs.sprites())
-        blob->setOpacity(0);
-    // The gel's rings sit on the blobs; a blob and its mark are treated together.
-    gelMarks.addRings(this, kGelBlobPlaces, 3);
-    cream.addRings(this, kCreamPlaces, 5);
-    TargetGroup& bugs = addGroup("bugs");
-    bugs.addTargets(this, {"Skin_Bug.png", kCreamPlaces, 0, false});
-    for (Sprite* bug : bugs.sprites()) {
-        bug->runAction(RepeatForever::create(
-            Sequence::create(ScaleTo::create(0.2f, 0.8f, 0.9f), ScaleTo::create(0.2f, 1, 1))));
-    }
-    bugs.shareRings(cream);
-    needles.addRings(this, kNeedlePlaces, 5);
-    // The cotton wipes the spots the needles leave, under the same rings.
-    TargetGroup& cotton = addGroup("cotton marks", Treated::ByOpacity);
-    cotton.addTargets(this, {"cottoninjury%d.png", kNeedlePlaces, 0, false});
-    cotton.shareRings(needles);
-    addPalmTargets();
-    pimples.addRings(this, kPimplePlaces, 5);
-    scissorMarks.addRings(this, kScissorPlaces, 5);
-}
-
-void Hand_Viwe::addPalmTargets() {
-    addGroup("bandage wounds")
-        .addTargets(this, {"Tool17injury%d.png", kBandageWoundPlaces, 0, false});
-    addGroup("drop wounds").addTargets(this, {"tool18injury.png", kDropWoundPlaces, 0, false});
-    addGroup("ice wounds", TargetGroup::Treated::ByOpacity)
-        .addTargets(this, {"tool19injury.png", kIceWoundPlaces, 0, false});
-    addGroup("pluck wounds").addTargets(this, {"tool20injury.png", kPluckWoundPlaces, 0, false});
+    buildGroups(
+        this,
+        {G::targets("needle marks", {"niddlinjury%d.png", kNeedlePlaces}),
+         G::targets("skin marks", {"skininjury%d.png", kSkinPlaces, 8}),
+         G::rings("skin marks", kSkinRingPlaces, 10),
+         G::targets("steam spots", {"laser2iInjury%d.png", kSteamPlaces}),
+         G::rings("steam spots", kSteamRingPlaces, 0),
+         G::targets("cream marks", {"tool2injuryfront.png", kCreamPlaces}),
+         G::targets("gel marks", {"toolinjury%d.png", kGelMarkPlaces}),
+         // Each pimple is one of two pictures, drawn once.
+         G::targets("pimples", {"", kPimplePlaces, 2}).picturedBy([](int) {
+             return mHelper::numbered("pimple%d.png", engine::random().nextInt(1, 2));
+         }),
+         G::targets("scissor marks", {"scissorinjury.png", kScissorPlaces, 2})
+             .thenDo([](TargetGroup& marks) {
+                 for (Sprite* mark : marks.sprites())
+                     mark->setFlippedX((engine::random().next() & 1u) != 0);
+             }),
+         G::targets("gel blobs", {"tool8jel%d.png", kGelBlobPlaces}).thenDo([](TargetGroup& blobs) {
+             for (Sprite* blob : blobs.sprites())
+                 blob->setOpacity(0);
+         }),
+         // The gel's rings sit on the blobs; a blob and its mark are treated together.
+         G::rings("gel marks", kGelBlobPlaces, 3), G::rings("cream marks", kCreamPlaces, 5),
+         G::targets("bugs", {"Skin_Bug.png", kCreamPlaces, 0, false}).thenDo([](TargetGroup& bugs) {
+             for (Sprite* bug : bugs.sprites()) {
+                 bug->runAction(RepeatForever::create(Sequence::create(
+                     ScaleTo::create(0.2f, 0.8f, 0.9f), ScaleTo::create(0.2f, 1, 1))));
+             }
+         }),
+         G::sharing("bugs", "cream marks"), G::rings("needle marks", kNeedlePlaces, 5),
+         // The cotton wipes the spots the needles leave, under the same rings.
+         G::targets("cotton marks", {"cottoninjury%d.png", kNeedlePlaces, 0, false},
+                    Treated::ByOpacity),
+         G::sharing("cotton marks", "needle marks"),
+         // The palm's wounds.
+         G::targets("bandage wounds", {"Tool17injury%d.png", kBandageWoundPlaces, 0, false}),
+         G::targets("drop wounds", {"tool18injury.png", kDropWoundPlaces, 0, false}),
+         G::targets("ice wounds", {"tool19injury.png", kIceWoundPlaces, 0, false},
+                    Treated::ByOpacity),
+         G::targets("pluck wounds", {"tool20injury.png", kPluckWoundPlaces, 0, false}),
+         G::rings("pimples", kPimplePlaces, 5), G::rings("scissor marks", kScissorPlaces, 5)});
 }
 
 void Hand_Viwe::addPanelExtras() {
@@ -525,35 +516,31 @@ void Hand_Viwe::addDragImageParts() {
 void Hand_Viwe::addMasksAndJar() {
     addBrushTip("Brush_1.png", 100);
 
-    Pink_Mask = mHelper::addSprite(this, "Pink_Mask_2.png", Vec2(382, 533.9f));
-    Pink_Mask->setOpacity(0);
+    addSprites(this, {{&Pink_Mask, "Pink_Mask_2.png", Vec2(382, 533.9f), 0, true, 0},
+                      {&Yellow_Mask, "Yellow_Mask.png", Vec2(381, 533.5f), 0, true, 0},
+                      {&Bug_Jar, "Clean_Use_12_1.png", kJarHome}});
     addGroup("pink mask").adopt(Pink_Mask);
-    Yellow_Mask = mHelper::addSprite(this, "Yellow_Mask.png", Vec2(381, 533.5f));
-    Yellow_Mask->setOpacity(0);
     addGroup("yellow mask").adopt(Yellow_Mask);
-
-    Bug_Jar = mHelper::addSprite(this, "Clean_Use_12_1.png", kJarHome);
-    Jar_Bugs[0] = addHidden(Bug_Jar, "Skin_Bug.png", Vec2(60, 70));
-    Jar_Bugs[1] = addHidden(Bug_Jar, "Skin_Bug.png", Vec2(70, 40));
+    addSprites(Bug_Jar, {{&Jar_Bugs[0], "Skin_Bug.png", Vec2(60, 70), 0, false},
+                         {&Jar_Bugs[1], "Skin_Bug.png", Vec2(70, 40), 0, false}});
 }
 
 void Hand_Viwe::addGlassPopup() {
-    Dark_Cover = mHelper::addSprite(this, "bg_black.png", Vec2(384, 512), 5);
-    Dark_Cover->setOpacity(0);
+    addSprites(this, {{&Dark_Cover, "bg_black.png", Vec2(384, 512), 5, true, 0}});
 
     Glass_Popup = PopupLayer::create(Dark_Cover, Vec2(), Vec2());
     addChild(Glass_Popup, 15);
 
-    mHelper::addSprite(Glass_Popup, "Com_Panel.png", Vec2(384, 10));
-    Gel_Thumb = mHelper::addSprite(Glass_Popup, toolRow(Popup_Gel).thumb, Vec2(190, 145));
+    addSprites(Glass_Popup, {{nullptr, "Com_Panel.png", Vec2(384, 10)},
+                             {&Gel_Thumb, toolRow(Popup_Gel).thumb, Vec2(190, 145)}});
     Gel_Thumb_Brush = mHelper::addSprite(Gel_Thumb, "jelthumbbrush.png", Vec2(60, 110));
-    Ice_Thumb = mHelper::addSprite(Glass_Popup, toolRow(Popup_Ice).thumb, Vec2(610, 135));
-    Close_Button = mHelper::addSprite(Glass_Popup, "View_Next.png", Vec2(43, 979.73f), 10);
+    addSprites(Glass_Popup,
+               {{&Ice_Thumb, toolRow(Popup_Ice).thumb, Vec2(610, 135)},
+                {&Close_Button, "View_Next.png", Vec2(43, 979.73f), 10},
+                {&Popup_Tip, "Brush_1.png", Vec2(640, 135), 30, false},
+                {nullptr, mHelper::numbered("Pop_Hand_%d.png", Selected_Charater), kZoomPlace}});
     Close_Button->setScale(0.8f);
     Close_Button->setFlippedX(true);
-    Popup_Tip = addHidden(Glass_Popup, "Brush_1.png", Vec2(640, 135), 30);
-    mHelper::addSprite(Glass_Popup, mHelper::numbered("Pop_Hand_%d.png", Selected_Charater),
-                       kZoomPlace);
 
     TargetGroup& germs = addGroup("germs");
     germs.addTargets(Glass_Popup, {"Pop_germs%d.png", kGermPlaces, 1});

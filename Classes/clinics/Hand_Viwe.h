@@ -158,7 +158,6 @@ public:
 private:
     // Building, in the order of init.
     void addTargets();
-    void addPalmTargets();
     void addPanelExtras();
     void addDragImageParts();
     void addMasksAndJar();

@@ -1,5 +1,7 @@
 #include "clinics/TargetGroup.h"
 
+#include <utility>
+
 #include "core/mHelper.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -94,4 +96,40 @@ bool TargetGroup::countOne() {
 
 Node* TargetGroup::ring(size_t index) const {
     return index < _ownRings.size() ? _ownRings[index] : nullptr;
+}
+
+Group_Step Group_Step::targets(std::string group, Target_Table table,
+                               TargetGroup::Treated treated) {
+    Group_Step step;
+    step.group = std::move(group);
+    step.table = std::move(table);
+    step.treated = treated;
+    return step;
+}
+
+Group_Step Group_Step::rings(std::string group, std::vector<Vec2> places, int z) {
+    Group_Step step;
+    step.group = std::move(group);
+    step.part = Part::Rings;
+    step.table.places = std::move(places);
+    step.table.z = z;
+    return step;
+}
+
+Group_Step Group_Step::sharing(std::string group, std::string sharedWith) {
+    Group_Step step;
+    step.group = std::move(group);
+    step.part = Part::Shared_Rings;
+    step.sharedWith = std::move(sharedWith);
+    return step;
+}
+
+Group_Step Group_Step::picturedBy(std::function<std::string(int)> pictureOf) && {
+    picture = std::move(pictureOf);
+    return std::move(*this);
+}
+
+Group_Step Group_Step::thenDo(std::function<void(TargetGroup&)> touches) && {
+    then = std::move(touches);
+    return std::move(*this);
 }

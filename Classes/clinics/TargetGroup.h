@@ -94,3 +94,28 @@ private:
     RingHints _rings;
     int _count = 0;
 };
+
+/// One step of building target groups from a table, in the order the scene
+/// creates its nodes (draw order and the random draws follow it): the
+/// targets of a new group, the rings of a group, or rings it shares.
+struct Group_Step {
+    enum class Part { Targets, Rings, Shared_Rings };
+    std::string group;
+    Part part = Part::Targets;
+    /// The targets or, for rings, their places and z.
+    Target_Table table;
+    TargetGroup::Treated treated = TargetGroup::Treated::ByTag;
+    /// Shared_Rings: the group whose rings are shared.
+    std::string sharedWith;
+    /// The picture of the n-th target (from 1) when a pattern cannot say it.
+    std::function<std::string(int)> picture;
+    /// The scene's own touches, run on the group once the step is built.
+    std::function<void(TargetGroup&)> then;
+
+    static Group_Step targets(std::string group, Target_Table table,
+                              TargetGroup::Treated treated = TargetGroup::Treated::ByTag);
+    static Group_Step rings(std::string group, std::vector<engine::Vec2> places, int z);
+    static Group_Step sharing(std::string group, std::string sharedWith);
+    Group_Step picturedBy(std::function<std::string(int)> pictureOf) &&;
+    Group_Step thenDo(std::function<void(TargetGroup&)> touches) &&;
+};

@@ -370,4 +370,89 @@ TEST_F(TargetGroups, CountsUpToItsSizeOnce) {
     EXPECT_FALSE(group.countOne()) << "only the count that reaches the size is the last";
 }
 
+// --- target groups from a step table ----------------------------------------
+
+/// A clinic that only builds its groups from a step table.
+class Group_Table_Clinic : public ClinicScene {
+public:
+    static Group_Table_Clinic* create() { return createLayer<Group_Table_Clinic>(); }
+    bool init() override { return Layer::init(); }
+    using ClinicScene::addSprites;
+    using ClinicScene::buildGroups;
+};
+
+class GroupSteps : public GameTest {
+protected:
+    void SetUp() override {
+        clinic = Group_Table_Clinic::create();
+        holder->addChild(clinic);
+    }
+    engine::RefPtr<engine::Node> holder{engine::Node::create()};
+    Group_Table_Clinic* clinic = nullptr;
+};
+
+TEST_F(GroupSteps, NodesAreMadeInTheOrderOfTheTable) {
+    using G = Group_Step;
+    std::vector<std::string> touched;
+    clinic->buildGroups(
+        clinic, {G::targets("needles", {"pimple%d.png", {{10, 10}, {20, 10}}, 3}),
+                 G::targets("wipes", {"pimple2.png", {{10, 10}, {20, 10}}, 0, false},
+                            TargetGroup::Treated::ByOpacity)
+                     .thenDo([&touched](TargetGroup& wipes) {
+                         touched.push_back("wipes " + std::to_string(wipes.size()));
+                     }),
+                 G::rings("needles", {{10, 10}, {20, 10}}, 5), G::sharing("wipes", "needles")});
+
+    const TargetGroup& needles = clinic->group("needles");
+    const TargetGroup& wipes = clinic->group("wipes");
+    ASSERT_EQ(needles.size(), 2u);
+    ASSERT_EQ(wipes.size(), 2u);
+    EXPECT_EQ(needles.at(1)->getTextureName(), "pimple2.png");
+    EXPECT_EQ(needles.at(0)->getLocalZOrder(), 3);
+    EXPECT_FALSE(wipes.at(0)->isVisible());
+    EXPECT_EQ(wipes.treatedBy(), TargetGroup::Treated::ByOpacity);
+    EXPECT_EQ(touched, std::vector<std::string>{"wipes 2"}) << "the touches see the built group";
+
+    // Targets first, then the rings, in the table's order among the children.
+    const std::vector<engine::Node*> expected{needles.at(0), needles.at(1),   wipes.at(0),
+                                              wipes.at(1),   needles.ring(0), needles.ring(1)};
+    EXPECT_EQ(clinic->getChildren(), expected);
+    EXPECT_EQ(wipes.ring(1), needles.ring(1));
+    EXPECT_EQ(needles.ring(0)->getLocalZOrder(), 5);
+}
+
+TEST_F(GroupSteps, APictureRuleNamesEachTargetInTurn) {
+    std::vector<int> asked;
+    clinic->buildGroups(clinic, {Group_Step::targets("pimples", {"", {{0, 0}, {5, 5}, {9, 9}}})
+                                     .picturedBy([&asked](int number) {
+                                         asked.push_back(number);
+                                         return number == 2 ? "pimple2.png" : "pimple1.png";
+                                     })});
+    const TargetGroup& pimples = clinic->group("pimples");
+    ASSERT_EQ(pimples.size(), 3u);
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(pimples.at(1)->getTextureName(), "pimple2.png");
+    EXPECT_EQ(pimples.at(2)->getTextureName(), "pimple1.png");
+}
+
+TEST_F(GroupSteps, ADecorationTableKeepsItsOrderAndLooks) {
+    Sprite* mask = nullptr;
+    Sprite* tip = nullptr;
+    Group_Table_Clinic::addSprites(clinic, {{&mask, "pimple1.png", Vec2(5, 6), 3, true, 0},
+                                            {nullptr, "pimple2.png", Vec2(7, 8)},
+                                            {&tip, "pimple1.png", Vec2(), 30, false}});
+    ASSERT_EQ(clinic->getChildrenCount(), 3u);
+    EXPECT_EQ(clinic->getChildren()[0], mask);
+    EXPECT_EQ(clinic->getChildren()[2], tip);
+    EXPECT_EQ(mask->getOpacity(), 0);
+    EXPECT_TRUE(mask->isVisible());
+    EXPECT_EQ(mask->getLocalZOrder(), 3);
+    EXPECT_EQ(mask->getPosition(), Vec2(5, 6));
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_EQ(tip->getOpacity(), 255);
+    const auto* plain = static_cast<const Sprite*>(clinic->getChildren()[1]);
+    EXPECT_EQ(plain->getTextureName(), "pimple2.png");
+    EXPECT_TRUE(plain->isVisible());
+}
+
 }  // namespace
