@@ -61,34 +61,52 @@ void AssetPreloader::sceneRequested(const std::string& from, const std::string& 
     _askedThisFrame.clear();
     if (!from.empty() && from != to)
         addOnce(_followers[from], to);
+    // What the build did not ask for yet (pop-ups, tools made later) is
+    // decoded while the change runs, from the sections the catalog gives it.
+    preloadFromCatalog(to);
 }
 
 void AssetPreloader::sceneStarted(const std::string& name) {
     const auto followers = _followers.find(name);
     if (followers == _followers.end())
         return;
+    std::vector<std::string> wanted;
+    for (const std::string& follower : followers->second) {
+        for (const std::string& picture : picturesOf(follower))
+            addOnce(wanted, picture);
+    }
+    preload(fittingBudget(wanted));
+}
+
+size_t AssetPreloader::preloadFromCatalog(const std::string& sceneName) {
+    std::vector<std::string> wanted;
+    for (const CatalogEntry* entry : AssetCatalog::instance().entriesOfScene(sceneName)) {
+        if (entry->kind == AssetKind::Picture)
+            wanted.push_back(entry->name);
+    }
+    return preload(fittingBudget(wanted));
+}
+
+std::vector<std::string> AssetPreloader::fittingBudget(const std::vector<std::string>& wanted) {
     // Warmed only while that leaves room in the budget: a scene with many
     // possible successors (clinic selection) gets what fits.
     TextureCache& cache = TextureCache::instance();
     const size_t room = cache.getMemoryBudget() / 2;
     size_t expected = cache.decodedBytes();
     std::vector<std::string> names;
-    for (const std::string& follower : followers->second) {
-        for (const std::string& picture : picturesOf(follower)) {
-            if (cache.getTextureForKey(picture) ||
-                std::find(names.begin(), names.end(), picture) != names.end())
-                continue;
-            const CatalogEntry* entry = AssetCatalog::instance().peek(picture);
-            const size_t bytes = entry ? static_cast<size_t>(entry->size.width) *
-                                             static_cast<size_t>(entry->size.height) * 4
-                                       : 0;
-            if (expected + bytes > room)
-                break;
-            expected += bytes;
-            names.push_back(picture);
-        }
+    for (const std::string& picture : wanted) {
+        if (cache.getTextureForKey(picture) || _loading.count(picture))
+            continue;
+        const CatalogEntry* entry = AssetCatalog::instance().peek(picture);
+        const size_t bytes = entry ? static_cast<size_t>(entry->size.width) *
+                                         static_cast<size_t>(entry->size.height) * 4
+                                   : 0;
+        if (expected + bytes > room)
+            break;
+        expected += bytes;
+        names.push_back(picture);
     }
-    preload(names);
+    return names;
 }
 
 const std::vector<std::string>& AssetPreloader::picturesOf(const std::string& sceneName) const {

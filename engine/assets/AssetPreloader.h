@@ -23,6 +23,8 @@ class Scene;
 /// just before it is handed to the director); which scenes follow which is
 /// learned the same way, so that when a scene starts, the pictures of the
 /// scenes that followed it before are warmed (within the cache's budget).
+/// When a scene is asked for, the pictures of the catalog's sections that
+/// name it are warmed too, so that even a first visit finds them decoded.
 class AssetPreloader {
 public:
     static AssetPreloader& instance();
@@ -54,10 +56,17 @@ public:
     /// (or on their way). The number of pictures started.
     size_t preloadScene(const std::string& sceneName);
     size_t preload(const std::vector<std::string>& names);
+    /// Starts loading the pictures of the catalog's sections that name
+    /// `sceneName` (see AssetCatalog::entriesOfScene), as far as half the
+    /// cache's budget allows. The number of pictures started.
+    size_t preloadFromCatalog(const std::string& sceneName);
     /// Pictures started and not yet in the cache.
     size_t loading() const { return _loading.size(); }
 
 private:
+    /// The names of `wanted` not cached or on their way, as far as they fit
+    /// in half the cache's budget.
+    std::vector<std::string> fittingBudget(const std::vector<std::string>& wanted);
     void notePictures(const std::string& sceneName, const std::vector<std::string>& names);
 
     std::unordered_map<std::string, std::vector<std::string>> _scenePictures;

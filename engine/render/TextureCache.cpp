@@ -1,5 +1,10 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Placeholder.h"
@@ -58,6 +63,12 @@ Texture2D* PictureLoad::finish() {
     return texture;
 }
 
+struct TextureCache::DeferredDecode {
+    PictureLoad load;
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> finished{false};  ///< the worker's part is over
+};
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
@@ -73,8 +84,97 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = getTextureForKey(name))
         return cached;
     PictureLoad load = PictureLoad::prepare(name);
+    if (!BackgroundWorker::instance().areCompletionsWaited()) {
+        if (Texture2D* texture = startDeferred(load))
+            return texture;
+    }
     Texture2D* texture = load.finish();
     return texture ? keep(name, texture) : nullptr;
+}
+
+Texture2D* TextureCache::startDeferred(const PictureLoad& load) {
+    int width = 0, height = 0;
+    if (!load.fullPath.empty()) {
+        // A file whose header cannot be read is loaded at once, which
+        // reports it and falls back to the stand-in.
+        if (!readPngSize(load.fullPath, width, height))
+            return nullptr;
+    } else if (load.hasPlaceholder) {
+        placeholderPixelSize(load.placeholderSize, width, height);
+    } else {
+        return nullptr;  // in neither place: the plain path reports it
+    }
+    Texture2D* texture = Texture2D::create(width, height);
+    if (!texture)
+        return nullptr;
+    texture->setPath(load.fullPath.empty() ? load.name : load.fullPath);
+    auto decode = std::make_shared<DeferredDecode>();
+    decode->load = load;
+    _deferred[texture] = Deferred{decode, RefPtr<Texture2D>(texture)};
+    // The worker holds the decode only: the texture is never touched there.
+    BackgroundWorker::instance().post(
+        [decode] {
+            if (!decode->claimed.exchange(true))
+                decode->load.decode();
+            decode->finished.store(true, std::memory_order_release);
+        },
+        [this, decode, texture] { land(texture, decode.get()); });
+    return keep(load.name, texture);
+}
+
+void TextureCache::landEarly(const Texture2D* texture) {
+    const auto found = _deferred.find(texture);
+    if (found == _deferred.end())
+        return;
+    DeferredDecode& decode = *found->second.decode;
+    if (!decode.claimed.exchange(true)) {
+        decode.load.decode();
+    } else {
+        // The worker is on it: waiting is shorter than decoding again.
+        while (!decode.finished.load(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    land(texture, &decode);
+}
+
+void TextureCache::land(const Texture2D* key, const DeferredDecode* decode) {
+    const auto found = _deferred.find(key);
+    // Landed early already, or forgotten (removeAllTextures).
+    if (found == _deferred.end() || found->second.decode.get() != decode)
+        return;
+    const Deferred deferred = std::move(found->second);
+    _deferred.erase(found);
+    PictureLoad& load = deferred.decode->load;
+    Texture2D& texture = *deferred.texture;
+    const int width = texture.getPixelsWide(), height = texture.getPixelsHigh();
+    if (!load.fileProblem.empty())
+        log("%s", load.fileProblem.c_str());
+    if (!load.fromFile || load.width != width || load.height != height) {
+        // The file went bad (or changed) after its header was read: the
+        // stand-in at the size already handed out, or a transparent picture
+        // for a name the catalog does not know.
+        if (load.fromFile)
+            log("picture %s changed size while it loaded", load.fullPath.c_str());
+        if (!load.hasPlaceholder) {
+            AssetCatalog::instance().find(load.name);  // notes (and warns of) an unknown name
+            texture.touch();
+            return;
+        }
+        int w = 0, h = 0;
+        if (load.fromFile || load.width != width || load.height != height)
+            load.pixels = placeholderPixels(load.name, Size(float(width), float(height)),
+                                            load.placeholderShape, w, h);
+        labelPlaceholder(load.name, width, height, load.pixels);
+        texture.setPath(load.name);
+    }
+    if (load.pixels.size() == texture.byteSize())
+        std::copy(load.pixels.begin(), load.pixels.end(), texture.data());
+    texture.touch();
+}
+
+void TextureCache::finishDeferredLoads() {
+    while (!_deferred.empty())
+        landEarly(_deferred.begin()->first);
 }
 
 Texture2D* TextureCache::addTexture(const std::string& name, Texture2D* texture) {
@@ -117,6 +217,7 @@ void TextureCache::sceneChanged() {
 }
 
 void TextureCache::removeAllTextures() {
+    _deferred.clear();
     _textures.clear();
     _pinned.clear();
     _decodedBytes = 0;
