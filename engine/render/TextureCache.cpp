@@ -229,8 +229,13 @@ size_t TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         // The cache's own reference is the only one (an autoreleased texture
         // still waiting in the pool counts as used until the pool drains).
-        if (it->second->getReferenceCount() == 1 && !isPinned(it->first)) {
+        // A picture still on the worker is held by its landing too.
+        const auto deferred = _deferred.find(it->second.get());
+        const uint32_t owners = deferred == _deferred.end() ? 1 : 2;
+        if (it->second->getReferenceCount() == owners && !isPinned(it->first)) {
             freed += it->second->byteSize();
+            if (deferred != _deferred.end())
+                _deferred.erase(deferred);  // its completion then finds nothing to land
             it = _textures.erase(it);
         } else {
             ++it;

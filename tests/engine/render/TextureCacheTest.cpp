@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/BackgroundWorker.h"
@@ -14,6 +16,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/SearchPathScope.h"
+#include "tests/support/WorkerGate.h"
 
 namespace engine {
 namespace {
@@ -256,6 +259,28 @@ TEST_F(TextureCacheTest, ADrawOfAPictureStillOnTheWorkerWaitsForItsPixels) {
     worker.waitForAll();
     worker.runCompletions();
     worker.setCompletionsWaited(true);
+}
+
+// A scene left before its pictures landed: what nobody holds goes with it,
+// and its landing later changes nothing.
+TEST_F(TextureCacheTest, APictureStillOnTheWorkerThatNobodyHoldsIsLetGo) {
+    std::optional<testing::WorkerGate> gate(std::in_place);
+    ASSERT_NE(cache().addImage("On_Disk.png"), nullptr);
+    RefPtr<Texture2D> held = cache().addImage("Stand_In.png");
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(cache().deferredLoads(), 2u);
+    EXPECT_EQ(cache().removeUnusedTextures(), size_t{2 * 1 * 4});
+    EXPECT_EQ(cache().getTextureForKey("On_Disk.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("Stand_In.png"), held.get());
+    EXPECT_EQ(cache().deferredLoads(), 1u);
+    gate->open();
+    BackgroundWorker::instance().runCompletions();
+    EXPECT_EQ(cache().deferredLoads(), 0u);
+    EXPECT_NE(held->pixelAt(10, 5).a, 0);
+    gate.reset();
+    Texture2D* again = cache().addImage("On_Disk.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pixelAt(1, 0), testing::kBlue);
 }
 
 TEST_F(TextureCacheTest, NamesInNeitherPlaceAreNotDeferred) {
