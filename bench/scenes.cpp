@@ -308,7 +308,7 @@ void BM_Scene(benchmark::State& state, const BenchScene& scene, bool withPack) {
 struct ChangeResult {
     double waitMs = 0;        ///< slowest frame of the old scene meanwhile
     double buildMs = 0;       ///< the new scene's first frame, its build included
-    size_t stillLoading = 0;  ///< pictures not loaded yet when it was built
+    size_t stillLoading = 0;  ///< pictures not loaded yet when it was asked for
 };
 std::map<std::string, ChangeResult> g_placeholderChanges;
 std::map<std::string, ChangeResult> g_packChanges;
@@ -346,6 +346,9 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
                     paceFrame(frameStart);
                 }
             }
+            // Counted before the new build, which starts loading its
+            // catalog sections' pictures itself.
+            change.stillLoading = AssetPreloader::instance().loading();
             game.reset();
             game = std::make_unique<HeadlessGame>(scenes[i], withPack ? packFolder() : "",
                                                   g_writable, true);
@@ -355,7 +358,6 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
                 break;
             }
             change.buildMs = threadMilliseconds() - start;
-            change.stillLoading = AssetPreloader::instance().loading();
             if (i > 0)  // the first scene is a cold start, measured above
                 results[label(scenes[i - 1]) + " > " + label(scenes[i])] = change;
             for (int frame = 0; frame < 10; ++frame)
