@@ -160,21 +160,17 @@ void TextureCache::land(const Texture2D* key, const DeferredDecode* decode) {
             texture.touch();
             return;
         }
-        int w = 0, h = 0;
-        if (load.fromFile || load.width != width || load.height != height)
+        if (load.fromFile || load.width != width || load.height != height) {
+            int standInWidth = 0, standInHeight = 0;
             load.pixels = placeholderPixels(load.name, Size(float(width), float(height)),
-                                            load.placeholderShape, w, h);
+                                            load.placeholderShape, standInWidth, standInHeight);
+        }
         labelPlaceholder(load.name, width, height, load.pixels);
         texture.setPath(load.name);
     }
     if (load.pixels.size() == texture.byteSize())
         std::copy(load.pixels.begin(), load.pixels.end(), texture.data());
     texture.touch();
-}
-
-void TextureCache::finishDeferredLoads() {
-    while (!_deferred.empty())
-        landEarly(_deferred.begin()->first);
 }
 
 Texture2D* TextureCache::addTexture(const std::string& name, Texture2D* texture) {

@@ -70,8 +70,6 @@ public:
     }
     /// Pictures handed out whose pixels are still on the worker.
     size_t deferredLoads() const { return _deferred.size(); }
-    /// Lands every deferred picture now (waiting for the worker where needed).
-    void finishDeferredLoads();
     Texture2D* getTextureForKey(const std::string& name) const;
     /// Keeps a picture loaded elsewhere (the preloader) under `name`; the one
     /// already cached wins. The cached texture.
