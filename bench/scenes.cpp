@@ -424,17 +424,28 @@ void BM_FirstVisits(benchmark::State& state, bool withPack) {
             }
             game.frame();
             double worstMs = threadMilliseconds() - start;
+            int worstFrame = 0;
             paceFrame(buildStart);
             // The fade and a few frames of the new scene.
-            for (int frame = 0; frame < 45; ++frame)
-                worstMs = std::max(worstMs, pacedFrame(game));
+            for (int frame = 1; frame <= 45; ++frame) {
+                const double ms = pacedFrame(game);
+                if (ms > worstMs) {
+                    worstMs = ms;
+                    worstFrame = frame;
+                }
+            }
             worker.setCompletionsWaited(true);
             if (!next) {
                 state.SkipWithError("a scene of the walk cannot be built");
                 return;
             }
-            g_firstVisits[label(scenes[i - 1]) + " > " + label(to) + (withPack ? " png" : "")] =
-                worstMs;
+            const std::string change =
+                label(scenes[i - 1]) + " > " + label(to) + (withPack ? " png" : "");
+            g_firstVisits[change] = worstMs;
+            if (worstMs > kBudgetMs) {
+                std::printf("over the budget: first visit %s, %.2f ms at frame %d of the change\n",
+                            change.c_str(), worstMs, worstFrame);
+            }
         }
     }
     double worst = 0;

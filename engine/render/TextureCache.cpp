@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "engine/base/BackgroundWorker.h"
 #include "engine/base/Log.h"
@@ -104,9 +103,7 @@ Texture2D* TextureCache::startDeferred(const PictureLoad& load) {
     } else {
         return nullptr;  // in neither place: the plain path reports it
     }
-    Texture2D* texture = Texture2D::create(width, height);
-    if (!texture)
-        return nullptr;
+    Texture2D* texture = Texture2D::createAwaitingPixels(width, height);
     texture->setPath(load.fullPath.empty() ? load.name : load.fullPath);
     auto decode = std::make_shared<DeferredDecode>();
     decode->load = load;
@@ -117,6 +114,7 @@ Texture2D* TextureCache::startDeferred(const PictureLoad& load) {
             if (!decode->claimed.exchange(true))
                 decode->load.decode();
             decode->finished.store(true, std::memory_order_release);
+            decode->finished.notify_all();
         },
         [this, decode, texture] { land(texture, decode.get()); });
     return keep(load.name, texture);
@@ -130,9 +128,10 @@ void TextureCache::landEarly(const Texture2D* texture) {
     if (!decode.claimed.exchange(true)) {
         decode.load.decode();
     } else {
-        // The worker is on it: waiting is shorter than decoding again.
-        while (!decode.finished.load(std::memory_order_acquire))
-            std::this_thread::yield();
+        // The worker is on it: waiting is shorter than decoding again. The
+        // wait sleeps, so that a worker of lower priority on the same core
+        // gets on with it.
+        decode.finished.wait(false, std::memory_order_acquire);
     }
     land(texture, &decode);
 }
@@ -168,9 +167,8 @@ void TextureCache::land(const Texture2D* key, const DeferredDecode* decode) {
         labelPlaceholder(load.name, width, height, load.pixels);
         texture.setPath(load.name);
     }
-    if (load.pixels.size() == texture.byteSize())
-        std::copy(load.pixels.begin(), load.pixels.end(), texture.data());
-    texture.touch();
+    if (!texture.adoptPixels(std::move(load.pixels)))
+        texture.touch();  // stays transparent
 }
 
 Texture2D* TextureCache::addTexture(const std::string& name, Texture2D* texture) {

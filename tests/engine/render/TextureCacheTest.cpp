@@ -283,6 +283,23 @@ TEST_F(TextureCacheTest, APictureStillOnTheWorkerThatNobodyHoldsIsLetGo) {
     EXPECT_EQ(again->pixelAt(1, 0), testing::kBlue);
 }
 
+// A texture awaiting its pixels reads as transparent, and takes over bytes
+// of its own size only.
+TEST(AwaitingTextureTest, IsTransparentUntilItAdoptsPixelsOfItsSize) {
+    RefPtr<Texture2D> texture = Texture2D::createAwaitingPixels(2, 1);
+    EXPECT_EQ(texture->byteSize(), 8u);
+    EXPECT_EQ(texture->pixelAt(1, 0), Color4B{});
+    EXPECT_FALSE(texture->isOpaque());
+    const uint64_t generation = texture->getGeneration();
+    EXPECT_FALSE(texture->adoptPixels(std::vector<uint8_t>(4, 255)));
+    EXPECT_EQ(texture->getGeneration(), generation);
+    EXPECT_TRUE(texture->adoptPixels({255, 0, 0, 255, 0, 0, 255, 255}));
+    EXPECT_GT(texture->getGeneration(), generation);
+    EXPECT_EQ(texture->pixelAt(1, 0), testing::kBlue);
+    EXPECT_TRUE(texture->isOpaque());
+    AutoreleasePool::instance().drain();
+}
+
 TEST_F(TextureCacheTest, NamesInNeitherPlaceAreNotDeferred) {
     BackgroundWorker::instance().setCompletionsWaited(false);
     EXPECT_EQ(cache().addImage("Nowhere.png"), nullptr);
