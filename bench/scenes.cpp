@@ -422,6 +422,7 @@ void BM_FirstVisits(benchmark::State& state, bool withPack) {
                 Director::getInstance()->replaceScene(
                     TransitionFade::create(0.5f, next, Color3B::WHITE));
             }
+            const double buildMs = threadMilliseconds() - start;
             game.frame();
             double worstMs = threadMilliseconds() - start;
             int worstFrame = 0;
@@ -443,8 +444,10 @@ void BM_FirstVisits(benchmark::State& state, bool withPack) {
                 label(scenes[i - 1]) + " > " + label(to) + (withPack ? " png" : "");
             g_firstVisits[change] = worstMs;
             if (worstMs > kBudgetMs) {
-                std::printf("over the budget: first visit %s, %.2f ms at frame %d of the change\n",
-                            change.c_str(), worstMs, worstFrame);
+                std::printf(
+                    "over the budget: first visit %s, %.2f ms at frame %d of the change (the "
+                    "build %.2f ms)\n",
+                    change.c_str(), worstMs, worstFrame, buildMs);
             }
         }
     }

@@ -14,6 +14,8 @@ namespace {
 // A frame that loads more than this is not a scene's build alone: the
 // oldest names give way.
 constexpr size_t kMaxAskedPerFrame = 4096;
+// Catalog pictures of a scene asked for, started each frame.
+constexpr size_t kCatalogPicturesPerFrame = 6;
 
 void addOnce(std::vector<std::string>& names, const std::string& name) {
     if (std::find(names.begin(), names.end(), name) == names.end())
@@ -63,7 +65,29 @@ void AssetPreloader::sceneRequested(const std::string& from, const std::string& 
         addOnce(_followers[from], to);
     // What the build did not ask for yet (pop-ups, tools made later) is
     // decoded while the change runs, from the sections the catalog gives it.
-    preloadFromCatalog(to);
+    _catalogQueue.clear();
+    for (const CatalogEntry* entry : AssetCatalog::instance().entriesOfScene(to)) {
+        if (entry->kind == AssetKind::Picture)
+            _catalogQueue.push_back(entry->name);
+    }
+    std::reverse(_catalogQueue.begin(), _catalogQueue.end());
+}
+
+void AssetPreloader::frameEnded() {
+    _askedThisFrame.clear();
+    if (_catalogQueue.empty())
+        return;
+    // Finding a picture's file and posting it costs a little each: a few a
+    // frame keep the frames of the change light.
+    std::vector<std::string> batch;
+    while (!_catalogQueue.empty() && batch.size() < kCatalogPicturesPerFrame) {
+        batch.push_back(std::move(_catalogQueue.back()));
+        _catalogQueue.pop_back();
+    }
+    bool budgetReached = false;
+    preload(fittingBudget(batch, &budgetReached));
+    if (budgetReached)
+        _catalogQueue.clear();  // the rest would not fit either
 }
 
 void AssetPreloader::sceneStarted(const std::string& name) {
@@ -78,16 +102,8 @@ void AssetPreloader::sceneStarted(const std::string& name) {
     preload(fittingBudget(wanted));
 }
 
-size_t AssetPreloader::preloadFromCatalog(const std::string& sceneName) {
-    std::vector<std::string> wanted;
-    for (const CatalogEntry* entry : AssetCatalog::instance().entriesOfScene(sceneName)) {
-        if (entry->kind == AssetKind::Picture)
-            wanted.push_back(entry->name);
-    }
-    return preload(fittingBudget(wanted));
-}
-
-std::vector<std::string> AssetPreloader::fittingBudget(const std::vector<std::string>& wanted) {
+std::vector<std::string> AssetPreloader::fittingBudget(const std::vector<std::string>& wanted,
+                                                       bool* budgetReached) {
     // Warmed only while that leaves room in the budget: a scene with many
     // possible successors (clinic selection) gets what fits.
     TextureCache& cache = TextureCache::instance();
@@ -101,8 +117,11 @@ std::vector<std::string> AssetPreloader::fittingBudget(const std::vector<std::st
         const size_t bytes = entry ? static_cast<size_t>(entry->size.width) *
                                          static_cast<size_t>(entry->size.height) * 4
                                    : 0;
-        if (expected + bytes > room)
+        if (expected + bytes > room) {
+            if (budgetReached)
+                *budgetReached = true;
             break;
+        }
         expected += bytes;
         names.push_back(picture);
     }

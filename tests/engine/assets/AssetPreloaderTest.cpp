@@ -217,16 +217,22 @@ TEST_F(AssetPreloaderTest, AFirstVisitWarmsThePicturesOfItsCatalogSections) {
     cache().setMemoryBudget(size_t{1} << 20);
     Director::getInstance()->replaceScene(
         TransitionFade::create(0.2f, sceneOf("Clinic", {"Clinic_Bg.png"}), Color3B::WHITE));
-    // The pop-up the build did not ask for is on its way; the picture past
-    // the budget is not.
+    // The pop-up the build did not ask for goes on its way at the frame's
+    // end; the picture past the budget does not.
+    EXPECT_EQ(preloader().catalogQueued(), 3u);
+    EXPECT_EQ(preloader().loading(), 0u);
+    harness.step();
     EXPECT_EQ(preloader().loading(), 1u);
+    EXPECT_EQ(preloader().catalogQueued(), 0u);
     harness.step();
     Texture2D* popup = cache().getTextureForKey("Clinic_Popup.png");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getPixelsWide(), 16);
     EXPECT_TRUE(cache().isPinned("Clinic_Popup.png"));
     EXPECT_EQ(cache().getTextureForKey("Clinic_Huge.png"), nullptr);
-    EXPECT_EQ(preloader().preloadFromCatalog("Unknown_Scene"), 0u);
+    // A scene no banner names has nothing to warm.
+    Director::getInstance()->replaceScene(sceneOf("Unnamed", {"Patient.png"}));
+    EXPECT_EQ(preloader().catalogQueued(), 0u);
     cache().setMemoryBudget(TextureCache::kDefaultMemoryBudget);
 }
 }  // namespace
