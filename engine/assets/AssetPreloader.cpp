@@ -84,8 +84,10 @@ void AssetPreloader::frameEnded() {
         batch.push_back(std::move(_catalogQueue.back()));
         _catalogQueue.pop_back();
     }
+    // A quarter of the budget: these are guesses from the catalog, beside
+    // the running scene's and the incoming scene's own pictures.
     bool budgetReached = false;
-    preload(fittingBudget(batch, &budgetReached));
+    preload(fittingBudget(batch, TextureCache::instance().getMemoryBudget() / 4, &budgetReached));
     if (budgetReached)
         _catalogQueue.clear();  // the rest would not fit either
 }
@@ -99,15 +101,14 @@ void AssetPreloader::sceneStarted(const std::string& name) {
         for (const std::string& picture : picturesOf(follower))
             addOnce(wanted, picture);
     }
-    preload(fittingBudget(wanted));
+    preload(fittingBudget(wanted, TextureCache::instance().getMemoryBudget() / 2));
 }
 
 std::vector<std::string> AssetPreloader::fittingBudget(const std::vector<std::string>& wanted,
-                                                       bool* budgetReached) {
+                                                       size_t room, bool* budgetReached) {
     // Warmed only while that leaves room in the budget: a scene with many
     // possible successors (clinic selection) gets what fits.
     TextureCache& cache = TextureCache::instance();
-    const size_t room = cache.getMemoryBudget() / 2;
     size_t expected = cache.decodedBytes();
     std::vector<std::string> names;
     for (const std::string& picture : wanted) {

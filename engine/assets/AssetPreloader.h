@@ -35,7 +35,8 @@ public:
     /// A frame's work is done: what is asked for from now on (touch
     /// handlers, the next frame's callbacks) belongs to what comes next.
     /// Also starts the next few pictures of the catalog's sections of a
-    /// scene asked for, a few a frame, so that no frame pays for all of them.
+    /// scene asked for, a few a frame, so that no frame pays for all of them,
+    /// while the cache stays within a quarter of its budget.
     void frameEnded();
     /// The running scene `from` asked for scene `to`, built just now.
     void sceneRequested(const std::string& from, const std::string& to);
@@ -66,9 +67,9 @@ public:
     size_t loading() const { return _loading.size(); }
 
 private:
-    /// The names of `wanted` not cached or on their way, as far as they fit
-    /// in half the cache's budget (`budgetReached` tells whether one did not).
-    std::vector<std::string> fittingBudget(const std::vector<std::string>& wanted,
+    /// The names of `wanted` not cached or on their way, as far as the cache
+    /// stays within `room` bytes (`budgetReached` tells whether one did not fit).
+    std::vector<std::string> fittingBudget(const std::vector<std::string>& wanted, size_t room,
                                            bool* budgetReached = nullptr);
     void notePictures(const std::string& sceneName, const std::vector<std::string>& names);
 

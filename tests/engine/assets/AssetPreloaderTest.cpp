@@ -200,7 +200,7 @@ TEST_F(AssetPreloaderTest, ASceneThatFollowedBeforeIsWarmedWhenItsPredecessorSta
 
 // A scene asked for the first time: the pictures of the catalog's sections
 // that name it are decoded on the worker while the change runs, those its
-// build asked for already included, within half the cache's budget.
+// build asked for already included, within a quarter of the cache's budget.
 TEST_F(AssetPreloaderTest, AFirstVisitWarmsThePicturesOfItsCatalogSections) {
     tendwell::testing::Harness harness;
     ASSERT_TRUE(
