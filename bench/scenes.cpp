@@ -12,6 +12,9 @@
 // which leaves the worker its time), the next one's pictures are loaded on
 // the worker, then the next is built from the warm cache; the slowest frame
 // of each change counts.
+// Then the first visit of each scene, built as the game builds it at a scene
+// change with nothing learned or decoded before, and faded in through white
+// (the slowest frame of the build and the fade counts).
 // Then the frame that saves a photo, and resident memory over 1000 scene
 // changes.
 //
@@ -58,6 +61,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -304,7 +308,7 @@ void BM_Scene(benchmark::State& state, const BenchScene& scene, bool withPack) {
 struct ChangeResult {
     double waitMs = 0;        ///< slowest frame of the old scene meanwhile
     double buildMs = 0;       ///< the new scene's first frame, its build included
-    size_t stillLoading = 0;  ///< pictures not loaded yet when it was built
+    size_t stillLoading = 0;  ///< pictures not loaded yet when it was asked for
 };
 std::map<std::string, ChangeResult> g_placeholderChanges;
 std::map<std::string, ChangeResult> g_packChanges;
@@ -342,6 +346,9 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
                     paceFrame(frameStart);
                 }
             }
+            // Counted before the new build, which starts loading its
+            // catalog sections' pictures itself.
+            change.stillLoading = AssetPreloader::instance().loading();
             game.reset();
             game = std::make_unique<HeadlessGame>(scenes[i], withPack ? packFolder() : "",
                                                   g_writable, true);
@@ -351,7 +358,6 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
                 break;
             }
             change.buildMs = threadMilliseconds() - start;
-            change.stillLoading = AssetPreloader::instance().loading();
             if (i > 0)  // the first scene is a cold start, measured above
                 results[label(scenes[i - 1]) + " > " + label(scenes[i])] = change;
             for (int frame = 0; frame < 10; ++frame)
@@ -376,6 +382,81 @@ void BM_SceneChanges(benchmark::State& state, bool withPack) {
     state.counters["worst_wait_ms"] = worstWait;
     state.counters["cache_MB"] = static_cast<double>(TextureCache::instance().decodedBytes()) / 1e6;
     state.counters["peak_MB"] = peakMegabytes();
+}
+
+/// The slowest frame of each first visit: one scene runs with its own
+/// pictures loaded, then the next is built as the game builds it at a scene
+/// change and faded in through white, with nothing of it decoded before (no
+/// build learned, the cache holding only the scene before). The frame of the
+/// build and every frame of the fade count, paced as in the window.
+std::map<std::string, double> g_firstVisits;
+
+void BM_FirstVisits(benchmark::State& state, bool withPack) {
+    const std::vector<BenchScene> scenes = benchScenes();
+    BackgroundWorker& worker = BackgroundWorker::instance();
+    const auto pacedFrame = [](HeadlessGame& game) {
+        const Clock::time_point frameStart = Clock::now();
+        const double work = threadMilliseconds();
+        game.frame();
+        const double ms = threadMilliseconds() - work;
+        paceFrame(frameStart);
+        return ms;
+    };
+    for (auto _ : state) {
+        for (size_t i = 1; i < scenes.size(); ++i) {
+            AssetPreloader::instance().forgetScenes();
+            HeadlessGame game(scenes[i - 1], withPack ? packFolder() : "", g_writable);
+            if (!game.chosen() || !game.launch()) {
+                state.SkipWithError("a scene cannot be started");
+                return;
+            }
+            worker.setCompletionsWaited(false);
+            for (int frame = 0; frame < 20; ++frame)
+                pacedFrame(game);
+            const BenchScene& to = scenes[i];
+            const Clock::time_point buildStart = Clock::now();
+            const double start = threadMilliseconds();
+            Scene* next =
+                SceneRegistry::create({to.name, to.level < 0 ? SceneRegistry::kKeep : to.level, 1});
+            if (next) {
+                Director::getInstance()->replaceScene(
+                    TransitionFade::create(0.5f, next, Color3B::WHITE));
+            }
+            const double buildMs = threadMilliseconds() - start;
+            game.frame();
+            double worstMs = threadMilliseconds() - start;
+            int worstFrame = 0;
+            paceFrame(buildStart);
+            // The fade and a few frames of the new scene.
+            for (int frame = 1; frame <= 45; ++frame) {
+                const double ms = pacedFrame(game);
+                if (ms > worstMs) {
+                    worstMs = ms;
+                    worstFrame = frame;
+                }
+            }
+            worker.setCompletionsWaited(true);
+            if (!next) {
+                state.SkipWithError("a scene of the walk cannot be built");
+                return;
+            }
+            const std::string change =
+                label(scenes[i - 1]) + " > " + label(to) + (withPack ? " png" : "");
+            g_firstVisits[change] = worstMs;
+            if (worstMs > kBudgetMs) {
+                std::printf(
+                    "over the budget: first visit %s, %.2f ms at frame %d of the change (the "
+                    "build %.2f ms)\n",
+                    change.c_str(), worstMs, worstFrame, buildMs);
+            }
+        }
+    }
+    double worst = 0;
+    for (const auto& [name, ms] : g_firstVisits) {
+        if ((name.size() > 4 && name.compare(name.size() - 4, 4, " png") == 0) == withPack)
+            worst = std::max(worst, ms);
+    }
+    state.counters["worst_frame_ms"] = worst;
 }
 
 /// Resident memory over many scene changes through every scene in turn.
@@ -509,6 +590,14 @@ int main(int argc, char** argv) {
                                  [](benchmark::State& state) { BM_SceneChanges(state, true); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FirstVisits/placeholders",
+                                 [](benchmark::State& state) { BM_FirstVisits(state, false); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FirstVisits/png_pack",
+                                 [](benchmark::State& state) { BM_FirstVisits(state, true); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SceneChangeMemory/png_pack", BM_SceneChangeMemory)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
@@ -545,6 +634,16 @@ int main(int argc, char** argv) {
     std::printf("scene_build_cold: ours %.2f ms (slowest %s), budget %.1f ms (ratio %.2f)\n",
                 slowestCold.second, slowestCold.first.c_str(), kBudgetMs,
                 slowestCold.second / kBudgetMs);
+    std::pair<std::string, double> slowestFirst{"none", 0};
+    for (const auto& [name, ms] : g_firstVisits) {
+        if (ms > slowestFirst.second)
+            slowestFirst = {name, ms};
+    }
+    if (!g_firstVisits.empty()) {
+        std::printf("scene_first_visit: ours %.2f ms (slowest %s), budget %.1f ms (ratio %.2f)\n",
+                    slowestFirst.second, slowestFirst.first.c_str(), kBudgetMs,
+                    slowestFirst.second / kBudgetMs);
+    }
     if (g_photoFrameMs > 0) {
         std::printf(
             "photo_frame: ours %.2f ms (the frame that saves), budget %.1f ms (ratio %.2f)\n",

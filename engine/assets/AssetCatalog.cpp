@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <string_view>
 
 #include "engine/base/Log.h"
@@ -14,6 +15,23 @@
 
 namespace engine {
 namespace {
+
+void addOnce(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+/// "# Scenes: Hand_Viwe Color_View" in a banner: the scene class names that
+/// load the section's assets, added to `scenes`.
+void readScenesLine(const std::string& line, std::vector<std::string>& scenes) {
+    static const std::string kPrefix = "# Scenes:";
+    if (line.rfind(kPrefix, 0) != 0)
+        return;
+    std::istringstream words(line.substr(kPrefix.size()));
+    std::string scene;
+    while (words >> scene)
+        addOnce(scenes, scene);
+}
 
 using Fields = std::vector<std::string_view>;
 
@@ -253,6 +271,8 @@ bool AssetCatalog::loadFile(const std::string& path) {
 
 bool AssetCatalog::loadText(const std::string& text, const std::string& origin) {
     bool allGood = true;
+    bool inBanner = false;
+    std::vector<std::string> sectionScenes;
     int lineNumber = 0;
     size_t start = 0;
     while (start < text.size()) {
@@ -261,10 +281,24 @@ bool AssetCatalog::loadText(const std::string& text, const std::string& origin) 
             end = text.size();
         }
         ++lineNumber;
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind("# ---", 0) == 0) {
+            // A section's banner begins (or ends): what follows belongs to
+            // the scenes its banner names, if any.
+            if (!inBanner)
+                sectionScenes.clear();
+            inBanner = !inBanner;
+        } else if (inBanner) {
+            readScenesLine(line, sectionScenes);
+        }
         std::string error;
-        if (!addLine(text.substr(start, end - start), error)) {
+        const size_t listed = _order.size();
+        if (!addLine(line, error)) {
             log("%s:%d: %s; line skipped", origin.c_str(), lineNumber, error.c_str());
             allGood = false;
+        } else if (_order.size() > listed) {
+            for (const std::string& scene : sectionScenes)
+                addOnce(_sceneAssets[scene], _order.back());
         }
         start = end + 1;
     }
@@ -340,6 +374,18 @@ void AssetCatalog::loadBuiltIn() {
     loadFile(_builtInPath);
 }
 
+std::vector<const CatalogEntry*> AssetCatalog::entriesOfScene(const std::string& scene) const {
+    std::vector<const CatalogEntry*> result;
+    const auto found = _sceneAssets.find(scene);
+    if (found == _sceneAssets.end())
+        return result;
+    for (const std::string& name : found->second) {
+        if (const CatalogEntry* entry = peek(name))
+            result.push_back(entry);
+    }
+    return result;
+}
+
 void AssetCatalog::setBuiltInPath(const std::string& path) {
     _builtInPath = path;
     _builtInLoaded = false;
@@ -348,6 +394,7 @@ void AssetCatalog::setBuiltInPath(const std::string& path) {
 void AssetCatalog::clear() {
     _entries.clear();
     _order.clear();
+    _sceneAssets.clear();
     _unknown.clear();
     _builtInLoaded = false;
 }

@@ -46,6 +46,11 @@ struct CatalogEntry {
 ///   skeleton NAME WxH [slots=A,B,...] [anims=NAME:SECONDS,...]
 /// A name listed again with the same kind replaces the earlier entry; with a
 /// different kind the line is malformed.
+///
+/// A section opens with a banner between two lines starting "# ---"; a line
+/// "# Scenes: NAME ..." in the banner names the scene classes that load the
+/// section's assets, so that a scene's pictures can be loaded before it is
+/// first built.
 class AssetCatalog {
 public:
     static AssetCatalog& instance();
@@ -75,6 +80,9 @@ public:
     void clearUnknownNames() { _unknown.clear(); }
     /// Every entry in the order of first listing.
     std::vector<const CatalogEntry*> entries() const;
+    /// The entries of the sections whose banner names `scene`, in the order
+    /// listed; empty for a scene no banner names.
+    std::vector<const CatalogEntry*> entriesOfScene(const std::string& scene) const;
 
 private:
     /// Adds the asset of one line; false with `error` set when it is malformed.
@@ -83,6 +91,7 @@ private:
     std::string _builtInPath;
     std::unordered_map<std::string, CatalogEntry> _entries;
     std::vector<std::string> _order;
+    std::unordered_map<std::string, std::vector<std::string>> _sceneAssets;
     std::vector<std::string> _unknown;
     bool _builtInLoaded = false;
 };

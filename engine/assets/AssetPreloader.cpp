@@ -14,6 +14,8 @@ namespace {
 // A frame that loads more than this is not a scene's build alone: the
 // oldest names give way.
 constexpr size_t kMaxAskedPerFrame = 4096;
+// Catalog pictures of a scene asked for, started each frame.
+constexpr size_t kCatalogPicturesPerFrame = 6;
 
 void addOnce(std::vector<std::string>& names, const std::string& name) {
     if (std::find(names.begin(), names.end(), name) == names.end())
@@ -61,34 +63,70 @@ void AssetPreloader::sceneRequested(const std::string& from, const std::string& 
     _askedThisFrame.clear();
     if (!from.empty() && from != to)
         addOnce(_followers[from], to);
+    // What the build did not ask for yet (pop-ups, tools made later) is
+    // decoded while the change runs, from the sections the catalog gives it.
+    _catalogQueue.clear();
+    for (const CatalogEntry* entry : AssetCatalog::instance().entriesOfScene(to)) {
+        if (entry->kind == AssetKind::Picture)
+            _catalogQueue.push_back(entry->name);
+    }
+    std::reverse(_catalogQueue.begin(), _catalogQueue.end());
+}
+
+void AssetPreloader::frameEnded() {
+    _askedThisFrame.clear();
+    if (_catalogQueue.empty())
+        return;
+    // Finding a picture's file and posting it costs a little each: a few a
+    // frame keep the frames of the change light.
+    std::vector<std::string> batch;
+    while (!_catalogQueue.empty() && batch.size() < kCatalogPicturesPerFrame) {
+        batch.push_back(std::move(_catalogQueue.back()));
+        _catalogQueue.pop_back();
+    }
+    // A quarter of the budget: these are guesses from the catalog, beside
+    // the running scene's and the incoming scene's own pictures.
+    bool budgetReached = false;
+    preload(fittingBudget(batch, TextureCache::instance().getMemoryBudget() / 4, &budgetReached));
+    if (budgetReached)
+        _catalogQueue.clear();  // the rest would not fit either
 }
 
 void AssetPreloader::sceneStarted(const std::string& name) {
     const auto followers = _followers.find(name);
     if (followers == _followers.end())
         return;
+    std::vector<std::string> wanted;
+    for (const std::string& follower : followers->second) {
+        for (const std::string& picture : picturesOf(follower))
+            addOnce(wanted, picture);
+    }
+    preload(fittingBudget(wanted, TextureCache::instance().getMemoryBudget() / 2));
+}
+
+std::vector<std::string> AssetPreloader::fittingBudget(const std::vector<std::string>& wanted,
+                                                       size_t room, bool* budgetReached) {
     // Warmed only while that leaves room in the budget: a scene with many
     // possible successors (clinic selection) gets what fits.
     TextureCache& cache = TextureCache::instance();
-    const size_t room = cache.getMemoryBudget() / 2;
     size_t expected = cache.decodedBytes();
     std::vector<std::string> names;
-    for (const std::string& follower : followers->second) {
-        for (const std::string& picture : picturesOf(follower)) {
-            if (cache.getTextureForKey(picture) ||
-                std::find(names.begin(), names.end(), picture) != names.end())
-                continue;
-            const CatalogEntry* entry = AssetCatalog::instance().peek(picture);
-            const size_t bytes = entry ? static_cast<size_t>(entry->size.width) *
-                                             static_cast<size_t>(entry->size.height) * 4
-                                       : 0;
-            if (expected + bytes > room)
-                break;
-            expected += bytes;
-            names.push_back(picture);
+    for (const std::string& picture : wanted) {
+        if (cache.getTextureForKey(picture) || _loading.count(picture))
+            continue;
+        const CatalogEntry* entry = AssetCatalog::instance().peek(picture);
+        const size_t bytes = entry ? static_cast<size_t>(entry->size.width) *
+                                         static_cast<size_t>(entry->size.height) * 4
+                                   : 0;
+        if (expected + bytes > room) {
+            if (budgetReached)
+                *budgetReached = true;
+            break;
         }
+        expected += bytes;
+        names.push_back(picture);
     }
-    preload(names);
+    return names;
 }
 
 const std::vector<std::string>& AssetPreloader::picturesOf(const std::string& sceneName) const {

@@ -178,10 +178,14 @@ std::vector<uint8_t> solidRow(int width, Color3B colour) {
 // How much of a glow's colour shows: enough to see, little enough to see through.
 constexpr int kGlowOpacity = 80;
 
-std::vector<uint8_t> placeholderPixels(const std::string& name, Size size, PlaceholderShape shape,
-                                       int& width, int& height) {
+void placeholderPixelSize(Size size, int& width, int& height) {
     width = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxPictureSide);
     height = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxPictureSide);
+}
+
+std::vector<uint8_t> placeholderPixels(const std::string& name, Size size, PlaceholderShape shape,
+                                       int& width, int& height) {
+    placeholderPixelSize(size, width, height);
     const Color3B fill = colourForName(name);
     const Color3B border{static_cast<uint8_t>(fill.r * 3 / 5), static_cast<uint8_t>(fill.g * 3 / 5),
                          static_cast<uint8_t>(fill.b * 3 / 5)};

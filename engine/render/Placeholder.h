@@ -16,6 +16,8 @@ Texture2D* makePlaceholderTexture(const std::string& name, Size size, Placeholde
 
 /// The same picture's premultiplied RGBA bytes and size without its label,
 /// made without a texture, so that it can be made on any thread.
+/// The pixel size placeholderPixels gives a stand-in of `size`.
+void placeholderPixelSize(Size size, int& width, int& height);
 std::vector<uint8_t> placeholderPixels(const std::string& name, Size size, PlaceholderShape shape,
                                        int& width, int& height);
 /// Writes the name on placeholder pixels (when labels are on). Main thread

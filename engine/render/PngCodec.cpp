@@ -3,6 +3,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -88,6 +89,30 @@ bool decodePng(const uint8_t* bytes, size_t size, int& width, int& height,
     width = static_cast<int>(header.width);
     height = static_cast<int>(header.height);
     premultiplied = std::move(rgba);
+    return true;
+}
+
+bool readPngSize(const std::string& fullPath, int& width, int& height) {
+    // The signature (8 bytes) and the header chunk (25) hold the size.
+    constexpr size_t kHeaderBytes = 33;
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file)
+        return false;
+    uint8_t bytes[kHeaderBytes];
+    const size_t got = std::fread(bytes, 1, kHeaderBytes, file);
+    std::fclose(file);
+    if (got != kHeaderBytes)
+        return false;
+    PngContext context(spng_ctx_new(0));
+    if (!context || spng_set_png_buffer(context.get(), bytes, got) != 0)
+        return false;
+    spng_ihdr header{};
+    if (spng_get_ihdr(context.get(), &header) != 0 || header.width == 0 || header.height == 0 ||
+        header.width > uint32_t{kMaxPictureSide} || header.height > uint32_t{kMaxPictureSide} ||
+        size_t{header.width} * header.height > kMaxPicturePixels)
+        return false;
+    width = static_cast<int>(header.width);
+    height = static_cast<int>(header.height);
     return true;
 }
 

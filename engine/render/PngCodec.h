@@ -19,6 +19,11 @@ constexpr size_t kMaxPicturePixels = size_t{16} << 20;
 bool decodePng(const uint8_t* bytes, size_t size, int& width, int& height,
                std::vector<uint8_t>& premultiplied, std::string& error);
 
+/// The size of the PNG file at `fullPath` from its header alone (the first
+/// bytes are read); false for a file that is missing, not a PNG or larger
+/// than decodePng accepts.
+bool readPngSize(const std::string& fullPath, int& width, int& height);
+
 /// Encodes a texture as an RGBA PNG (un-premultiplied). With `bottomUp` the
 /// texture's first row becomes the bottom of the picture (render targets).
 /// Without `withAlpha` it writes RGB: the picture as it shows over black.

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/raster/PixelBlender.h"
 #include "engine/render/raster/QuadRasterizer.h"
 #include "engine/render/raster/TriangleRasterizer.h"
@@ -180,12 +181,14 @@ void Renderer::setFrameSize(int width, int height) {
 void Renderer::addQuad(const QuadCommand& command) {
     if (command.color.a == 0)
         return;  // invisible: nothing to draw
+    TextureCache::instance().needPixels(command.texture);
     _impl->queue.emplace_back(QueuedQuad{command, RefPtr<Texture2D>(command.texture)});
 }
 
 void Renderer::addTriangles(TrianglesCommand command) {
     if (command.indices.empty())
         return;
+    TextureCache::instance().needPixels(command.texture);
     RefPtr<Texture2D> texture(command.texture);
     _impl->queue.emplace_back(QueuedTriangles{std::move(command), std::move(texture)});
 }

@@ -18,6 +18,29 @@ Texture2D* Texture2D::create(int width, int height) {
     return texture;
 }
 
+Texture2D* Texture2D::createAwaitingPixels(int width, int height) {
+    auto* texture = new Texture2D();
+    texture->_width = std::max(width, 0);
+    texture->_height = std::max(height, 0);
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::adoptPixels(std::vector<uint8_t> pixels) {
+    if (pixels.size() != byteSize())
+        return false;
+    // A compositing image made on the old bytes would point at freed memory.
+    setBackendHandle(nullptr, nullptr);
+    _pixels = std::move(pixels);
+    touch();
+    return true;
+}
+
+void Texture2D::allocateIfAwaiting() const {
+    if (_pixels.size() != byteSize())
+        _pixels.assign(byteSize(), 0);
+}
+
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> pixels) {
     if (width < 0 || height < 0 ||
         pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
@@ -35,14 +58,14 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
 Color4B Texture2D::pixelAt(int x, int row) const {
     if (x < 0 || row < 0 || x >= _width || row >= _height)
         return Color4B{};
-    const uint8_t* p = _pixels.data() + (static_cast<size_t>(row) * _width + x) * 4;
+    const uint8_t* p = data() + (static_cast<size_t>(row) * _width + x) * 4;
     return Color4B{p[0], p[1], p[2], p[3]};
 }
 
 void Texture2D::setPixel(int x, int row, Color4B premultiplied) {
     if (x < 0 || row < 0 || x >= _width || row >= _height)
         return;
-    uint8_t* p = _pixels.data() + (static_cast<size_t>(row) * _width + x) * 4;
+    uint8_t* p = data() + (static_cast<size_t>(row) * _width + x) * 4;
     p[0] = premultiplied.r;
     p[1] = premultiplied.g;
     p[2] = premultiplied.b;
@@ -51,8 +74,8 @@ void Texture2D::setPixel(int x, int row, Color4B premultiplied) {
 }
 
 void Texture2D::fill(Color4B premultiplied) {
-    uint8_t* out = _pixels.data();
-    const size_t size = _pixels.size();
+    uint8_t* out = data();
+    const size_t size = byteSize();
     if (premultiplied.r == premultiplied.g && premultiplied.g == premultiplied.b &&
         premultiplied.b == premultiplied.a) {
         std::memset(out, premultiplied.r, size);
@@ -75,8 +98,8 @@ bool Texture2D::isOpaque() const {
     if (_opaqueGeneration != _generation) {
         // The alphas ANDed together stay 255 only if every one of them is.
         uint8_t all = 255;
-        const uint8_t* p = _pixels.data();
-        const size_t size = _pixels.size();
+        const uint8_t* p = data();
+        const size_t size = byteSize();
         for (size_t i = 3; i < size; i += 4)
             all &= p[i];
         _opaque = all == 255;
@@ -94,7 +117,7 @@ const Texture2D::RowCoverage* Texture2D::rowCoverage() const {
     }
     _coverage.resize(static_cast<size_t>(_height));
     for (int row = 0; row < _height; ++row) {
-        const uint8_t* p = _pixels.data() + static_cast<size_t>(row) * stride();
+        const uint8_t* p = data() + static_cast<size_t>(row) * stride();
         auto live = [&](int x) {
             uint32_t bytes;
             std::memcpy(&bytes, p + static_cast<size_t>(x) * 4, 4);

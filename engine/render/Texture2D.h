@@ -21,15 +21,31 @@ public:
     /// Takes premultiplied RGBA bytes, `width * height * 4` of them; null
     /// (logged) when the count does not match. Autoreleased.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> pixels);
+    /// A texture of the given size whose pixels come later (adoptPixels):
+    /// until then it is transparent, and its bytes are only allocated if
+    /// something asks for them, so that a picture decoded elsewhere is not
+    /// cleared first for nothing. Autoreleased.
+    static Texture2D* createAwaitingPixels(int width, int height);
+    /// Takes over `width * height * 4` premultiplied bytes as the pixels;
+    /// false (nothing changes) for another count.
+    bool adoptPixels(std::vector<uint8_t> pixels);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     /// Size in design units (one pixel = one unit).
     Size getContentSize() const { return Size(float(_width), float(_height)); }
 
-    uint8_t* data() { return _pixels.data(); }
-    const uint8_t* data() const { return _pixels.data(); }
-    size_t byteSize() const { return _pixels.size(); }
+    uint8_t* data() {
+        allocateIfAwaiting();
+        return _pixels.data();
+    }
+    const uint8_t* data() const {
+        allocateIfAwaiting();
+        return _pixels.data();
+    }
+    size_t byteSize() const {
+        return static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+    }
     int stride() const { return _width * 4; }
 
     /// The premultiplied pixel at column x of row `row` (first row = 0);
@@ -81,7 +97,9 @@ protected:
 private:
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _pixels;
+    void allocateIfAwaiting() const;
+
+    mutable std::vector<uint8_t> _pixels;  ///< allocated late for createAwaitingPixels
     uint64_t _generation = 0;
     mutable uint64_t _opaqueGeneration = ~uint64_t{0};  ///< none worked out yet
     mutable bool _opaque = false;

@@ -1,6 +1,10 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/assets/AssetCatalog.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrintableText.h"
 #include "engine/platform/FileUtils.h"
@@ -68,6 +72,12 @@ Texture2D* PictureLoad::finish() {
     return texture;
 }
 
+struct TextureCache::DeferredDecode {
+    PictureLoad load;
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> finished{false};  ///< the worker's part is over
+};
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
@@ -83,8 +93,92 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* cached = getTextureForKey(name))
         return cached;
     PictureLoad load = PictureLoad::prepare(name);
+    if (!BackgroundWorker::instance().areCompletionsWaited()) {
+        if (Texture2D* texture = startDeferred(load))
+            return texture;
+    }
     Texture2D* texture = load.finish();
     return texture ? keep(name, texture) : nullptr;
+}
+
+Texture2D* TextureCache::startDeferred(const PictureLoad& load) {
+    int width = 0, height = 0;
+    if (!load.fullPath.empty()) {
+        // A file whose header cannot be read is loaded at once, which
+        // reports it and falls back to the stand-in.
+        if (!readPngSize(load.fullPath, width, height))
+            return nullptr;
+    } else if (load.hasPlaceholder) {
+        placeholderPixelSize(load.placeholderSize, width, height);
+    } else {
+        return nullptr;  // in neither place: the plain path reports it
+    }
+    Texture2D* texture = Texture2D::createAwaitingPixels(width, height);
+    texture->setPath(load.fullPath.empty() ? load.name : load.fullPath);
+    auto decode = std::make_shared<DeferredDecode>();
+    decode->load = load;
+    _deferred[texture] = Deferred{decode, RefPtr<Texture2D>(texture)};
+    // The worker holds the decode only: the texture is never touched there.
+    BackgroundWorker::instance().post(
+        [decode] {
+            if (!decode->claimed.exchange(true))
+                decode->load.decode();
+            decode->finished.store(true, std::memory_order_release);
+            decode->finished.notify_all();
+        },
+        [this, decode, texture] { land(texture, decode.get()); });
+    return keep(load.name, texture);
+}
+
+void TextureCache::landEarly(const Texture2D* texture) {
+    const auto found = _deferred.find(texture);
+    if (found == _deferred.end())
+        return;
+    DeferredDecode& decode = *found->second.decode;
+    if (!decode.claimed.exchange(true)) {
+        decode.load.decode();
+    } else {
+        // The worker is on it: waiting is shorter than decoding again. The
+        // wait sleeps, so that a worker of lower priority on the same core
+        // gets on with it.
+        decode.finished.wait(false, std::memory_order_acquire);
+    }
+    land(texture, &decode);
+}
+
+void TextureCache::land(const Texture2D* key, const DeferredDecode* decode) {
+    const auto found = _deferred.find(key);
+    // Landed early already, or forgotten (removeAllTextures).
+    if (found == _deferred.end() || found->second.decode.get() != decode)
+        return;
+    const Deferred deferred = std::move(found->second);
+    _deferred.erase(found);
+    PictureLoad& load = deferred.decode->load;
+    Texture2D& texture = *deferred.texture;
+    const int width = texture.getPixelsWide(), height = texture.getPixelsHigh();
+    if (!load.fileProblem.empty())
+        log("%s", load.fileProblem.c_str());
+    if (!load.fromFile || load.width != width || load.height != height) {
+        // The file went bad (or changed) after its header was read: the
+        // stand-in at the size already handed out, or a transparent picture
+        // for a name the catalog does not know.
+        if (load.fromFile)
+            log("picture %s changed size while it loaded", load.fullPath.c_str());
+        if (!load.hasPlaceholder) {
+            AssetCatalog::instance().find(load.name);  // notes (and warns of) an unknown name
+            texture.touch();
+            return;
+        }
+        if (load.fromFile || load.width != width || load.height != height) {
+            int standInWidth = 0, standInHeight = 0;
+            load.pixels = placeholderPixels(load.name, Size(float(width), float(height)),
+                                            load.placeholderShape, standInWidth, standInHeight);
+        }
+        labelPlaceholder(load.name, width, height, load.pixels);
+        texture.setPath(load.name);
+    }
+    if (!texture.adoptPixels(std::move(load.pixels)))
+        texture.touch();  // stays transparent
 }
 
 Texture2D* TextureCache::addTexture(const std::string& name, Texture2D* texture) {
@@ -127,6 +221,7 @@ void TextureCache::sceneChanged() {
 }
 
 void TextureCache::removeAllTextures() {
+    _deferred.clear();
     _textures.clear();
     _pinned.clear();
     _decodedBytes = 0;
@@ -138,8 +233,13 @@ size_t TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         // The cache's own reference is the only one (an autoreleased texture
         // still waiting in the pool counts as used until the pool drains).
-        if (it->second->getReferenceCount() == 1 && !isPinned(it->first)) {
+        // A picture still on the worker is held by its landing too.
+        const auto deferred = _deferred.find(it->second.get());
+        const uint32_t owners = deferred == _deferred.end() ? 1 : 2;
+        if (it->second->getReferenceCount() == owners && !isPinned(it->first)) {
             freed += it->second->byteSize();
+            if (deferred != _deferred.end())
+                _deferred.erase(deferred);  // its completion then finds nothing to land
             it = _textures.erase(it);
         } else {
             ++it;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -51,7 +52,24 @@ public:
     static TextureCache& instance();
     TextureCache();
 
+    /// The picture of `name`, cached or loaded now. While the background
+    /// worker's completions are not waited for (the window's loop), a picture
+    /// not cached yet is decoded on the worker instead: the texture comes back
+    /// at once, of the size its file's header (or the catalog) gives, still
+    /// transparent, and its pixels land when the worker's completion runs or
+    /// the first time the renderer is given it to draw (needPixels), whichever
+    /// comes first. So a scene built at a scene change takes no decoding, and
+    /// the fade that follows gives the worker its time.
     Texture2D* addImage(const std::string& name);
+    /// Called for every texture a draw is queued with: a picture still on the
+    /// worker gets its pixels now (decoded here if the worker has not begun
+    /// it), so that nothing is ever drawn before its pixels are in.
+    void needPixels(const Texture2D* texture) {
+        if (!_deferred.empty())
+            landEarly(texture);
+    }
+    /// Pictures handed out whose pixels are still on the worker.
+    size_t deferredLoads() const { return _deferred.size(); }
     Texture2D* getTextureForKey(const std::string& name) const;
     /// Keeps a picture loaded elsewhere (the preloader) under `name`; the one
     /// already cached wins. The cached texture.
@@ -84,11 +102,22 @@ public:
     void setRequestObserver(RequestObserver observer) { _requestObserver = std::move(observer); }
 
 private:
+    /// A picture decoded on the worker: whichever of the worker and the main
+    /// thread claims it first decodes it.
+    struct DeferredDecode;
+    struct Deferred {
+        std::shared_ptr<DeferredDecode> decode;
+        RefPtr<Texture2D> texture;  ///< touched on the main thread only
+    };
+    Texture2D* startDeferred(const PictureLoad& load);
+    void landEarly(const Texture2D* texture);
+    void land(const Texture2D* texture, const DeferredDecode* decode);
     Texture2D* keep(const std::string& name, Texture2D* texture);
     void keepWithinBudget();
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_set<std::string> _pinned;
+    std::unordered_map<const Texture2D*, Deferred> _deferred;
     size_t _decodedBytes = 0;
     size_t _budget = kDefaultMemoryBudget;
     bool _overBudgetLogged = false;

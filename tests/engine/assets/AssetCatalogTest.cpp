@@ -286,5 +286,40 @@ TEST(AssetCatalogTest, BuiltInLoadsOnceUntilClearedOrRedirected) {
     EXPECT_NE(catalog.peek("third.atlas"), nullptr);
 }
 
+// A banner's "# Scenes:" line names the scenes that load its section, up to
+// the next banner.
+TEST(AssetCatalogTest, BannersNameTheScenesOfTheirSections) {
+    AssetCatalog catalog;
+    ASSERT_TRUE(
+        catalog.loadText("picture before.png 4x4\n"
+                         "# ---\n"
+                         "# Menus: the title.\n"
+                         "# Scenes: Title Chooser\n"
+                         "# ---\n"
+                         "picture title.png 4x4\n"
+                         "sound title.mp3\n"
+                         "# ---\n"
+                         "# Clinic.\n"
+                         "# Scenes: Clinic Chooser\n"
+                         "# ---\n"
+                         "picture clinic.png 4x4\n"
+                         "# ---\n"
+                         "# Shared, for no scene in particular.\n"
+                         "# ---\n"
+                         "picture shared.png 4x4\n",
+                         "x"));
+    const auto names = [&catalog](const std::string& scene) {
+        std::vector<std::string> result;
+        for (const CatalogEntry* entry : catalog.entriesOfScene(scene))
+            result.push_back(entry->name);
+        return result;
+    };
+    EXPECT_EQ(names("Title"), (std::vector<std::string>{"title.png", "title.mp3"}));
+    EXPECT_EQ(names("Clinic"), (std::vector<std::string>{"clinic.png"}));
+    EXPECT_EQ(names("Chooser"), (std::vector<std::string>{"title.png", "title.mp3", "clinic.png"}));
+    EXPECT_TRUE(names("Elsewhere").empty());
+    catalog.clear();
+    EXPECT_TRUE(names("Title").empty());
+}
 }  // namespace
 }  // namespace engine

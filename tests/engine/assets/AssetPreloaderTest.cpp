@@ -198,5 +198,42 @@ TEST_F(AssetPreloaderTest, ASceneThatFollowedBeforeIsWarmedWhenItsPredecessorSta
     EXPECT_EQ(again->getTexture(), tool) << "the build takes the warmed picture";
 }
 
+// A scene asked for the first time: the pictures of the catalog's sections
+// that name it are decoded on the worker while the change runs, those its
+// build asked for already included, within a quarter of the cache's budget.
+TEST_F(AssetPreloaderTest, AFirstVisitWarmsThePicturesOfItsCatalogSections) {
+    tendwell::testing::Harness harness;
+    ASSERT_TRUE(
+        AssetCatalog::instance().loadText("# ---\n"
+                                          "# Clinic.\n"
+                                          "# Scenes: Clinic\n"
+                                          "# ---\n"
+                                          "picture Clinic_Bg.png 30x20\n"
+                                          "picture Clinic_Popup.png 16x16 rounded\n"
+                                          "sound Clinic_Tap.mp3\n"
+                                          "picture Clinic_Huge.png 4000x4000\n",
+                                          "scenes"));
+    harness.runScene(sceneOf("Menu", {"Patient.png"}));
+    cache().setMemoryBudget(size_t{1} << 20);
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(0.2f, sceneOf("Clinic", {"Clinic_Bg.png"}), Color3B::WHITE));
+    // The pop-up the build did not ask for goes on its way at the frame's
+    // end; the picture past the budget does not.
+    EXPECT_EQ(preloader().catalogQueued(), 3u);
+    EXPECT_EQ(preloader().loading(), 0u);
+    harness.step();
+    EXPECT_EQ(preloader().loading(), 1u);
+    EXPECT_EQ(preloader().catalogQueued(), 0u);
+    harness.step();
+    Texture2D* popup = cache().getTextureForKey("Clinic_Popup.png");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getPixelsWide(), 16);
+    EXPECT_TRUE(cache().isPinned("Clinic_Popup.png"));
+    EXPECT_EQ(cache().getTextureForKey("Clinic_Huge.png"), nullptr);
+    // A scene no banner names has nothing to warm.
+    Director::getInstance()->replaceScene(sceneOf("Unnamed", {"Patient.png"}));
+    EXPECT_EQ(preloader().catalogQueued(), 0u);
+    cache().setMemoryBudget(TextureCache::kDefaultMemoryBudget);
+}
 }  // namespace
 }  // namespace engine

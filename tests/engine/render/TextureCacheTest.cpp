@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/assets/AssetCatalog.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngCodec.h"
+#include "engine/render/Renderer.h"
 #include "tests/engine/render/PixelTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/SearchPathScope.h"
+#include "tests/support/WorkerGate.h"
 
 namespace engine {
 namespace {
@@ -155,5 +160,151 @@ TEST_F(TextureCacheTest, OverTheBudgetLoosePicturesGoAndHeldOnesAreLoggedOnce) {
     cache().setMemoryBudget(TextureCache::kDefaultMemoryBudget);
 }
 
+// While the worker's completions are not waited for (the window's loop),
+// pictures not cached yet are decoded on the worker: the texture comes back
+// at once with its size, and its pixels are those of a plain load, whether
+// they land through the completion or because a draw needs them first.
+class DeferredLoadTest : public TextureCacheTest,
+                         public ::testing::WithParamInterface<std::tuple<const char*, bool>> {
+protected:
+    void SetUp() override {
+        TextureCacheTest::SetUp();
+        // A file whose header is sound and whose pixels are not.
+        RefPtr<Texture2D> picture =
+            testing::makeTexture(3, 2,
+                                 {testing::kRed, testing::kRed, testing::kRed, testing::kRed,
+                                  testing::kRed, testing::kRed});
+        std::vector<uint8_t> png;
+        std::string error;
+        ASSERT_TRUE(encodePng(*picture, false, png, error)) << error;
+        png.resize(40);
+        directory.write("Broken.png", std::string(png.begin(), png.end()));
+    }
+    void TearDown() override {
+        BackgroundWorker::instance().waitForAll();
+        BackgroundWorker::instance().runCompletions();
+        BackgroundWorker::instance().setCompletionsWaited(true);
+        TextureCacheTest::TearDown();
+    }
+    static std::vector<uint8_t> bytesOf(const Texture2D& texture) {
+        return std::vector<uint8_t>(texture.data(), texture.data() + texture.byteSize());
+    }
+};
+
+TEST_P(DeferredLoadTest, PixelsLandAsAPlainLoadMakesThem) {
+    const auto [name, neededByADraw] = GetParam();
+    BackgroundWorker& worker = BackgroundWorker::instance();
+    // A file unreadable beyond its header: the stand-in, at the header's size.
+    const bool brokenFile = std::string(name) == "Broken.png";
+    std::vector<uint8_t> plain;
+    int plainWide = 0;
+    if (!brokenFile) {
+        RefPtr<Texture2D> loaded = cache().addImage(name);
+        ASSERT_NE(loaded, nullptr);
+        plain = bytesOf(*loaded);
+        plainWide = loaded->getPixelsWide();
+        cache().removeAllTextures();
+    }
+
+    worker.setCompletionsWaited(false);
+    RefPtr<Texture2D> texture = cache().addImage(name);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache().deferredLoads(), 1u);
+    EXPECT_EQ(cache().getTextureForKey(name), texture.get());
+    if (neededByADraw) {
+        cache().needPixels(texture.get());
+    } else {
+        worker.waitForAll();
+        worker.runCompletions();
+    }
+    EXPECT_EQ(cache().deferredLoads(), 0u);
+    if (brokenFile) {
+        EXPECT_EQ(texture->getPixelsWide(), 3);
+        EXPECT_EQ(texture->getPixelsHigh(), 2);
+        EXPECT_NE(texture->pixelAt(1, 1).a, 0);  // the stand-in, not a hole
+        EXPECT_EQ(texture->getPath(), "Broken.png");
+    } else {
+        EXPECT_EQ(texture->getPixelsWide(), plainWide);
+        EXPECT_EQ(bytesOf(*texture), plain);
+    }
+    // The completion after an early landing changes nothing.
+    const std::vector<uint8_t> landed = bytesOf(*texture);
+    worker.waitForAll();
+    worker.runCompletions();
+    EXPECT_EQ(bytesOf(*texture), landed);
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesAndStandIns, DeferredLoadTest,
+                         ::testing::Combine(::testing::Values("On_Disk.png", "Stand_In.png",
+                                                              "Broken.png"),
+                                            ::testing::Bool()));
+
+TEST_F(TextureCacheTest, ADrawOfAPictureStillOnTheWorkerWaitsForItsPixels) {
+    BackgroundWorker& worker = BackgroundWorker::instance();
+    worker.setCompletionsWaited(false);
+    RefPtr<Texture2D> texture = cache().addImage("On_Disk.png");
+    ASSERT_NE(texture, nullptr);
+    RefPtr<Texture2D> target = Texture2D::create(2, 1);
+    Renderer renderer;
+    renderer.beginTarget(target.get());
+    QuadCommand quad;
+    quad.texture = texture.get();
+    quad.textureRect = Rect(0, 0, 2, 1);
+    quad.size = Size(2, 1);
+    quad.transform = AffineTransform{1, 0, 0, 1, 0, 0};
+    renderer.addQuad(quad);
+    renderer.endTarget();
+    renderer.render();
+    EXPECT_EQ(target->pixelAt(1, 0), testing::kBlue);
+    worker.waitForAll();
+    worker.runCompletions();
+    worker.setCompletionsWaited(true);
+}
+
+// A scene left before its pictures landed: what nobody holds goes with it,
+// and its landing later changes nothing.
+TEST_F(TextureCacheTest, APictureStillOnTheWorkerThatNobodyHoldsIsLetGo) {
+    std::optional<testing::WorkerGate> gate(std::in_place);
+    ASSERT_NE(cache().addImage("On_Disk.png"), nullptr);
+    RefPtr<Texture2D> held = cache().addImage("Stand_In.png");
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(cache().deferredLoads(), 2u);
+    EXPECT_EQ(cache().removeUnusedTextures(), size_t{2 * 1 * 4});
+    EXPECT_EQ(cache().getTextureForKey("On_Disk.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("Stand_In.png"), held.get());
+    EXPECT_EQ(cache().deferredLoads(), 1u);
+    gate->open();
+    BackgroundWorker::instance().runCompletions();
+    EXPECT_EQ(cache().deferredLoads(), 0u);
+    EXPECT_NE(held->pixelAt(10, 5).a, 0);
+    gate.reset();
+    Texture2D* again = cache().addImage("On_Disk.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pixelAt(1, 0), testing::kBlue);
+}
+
+// A texture awaiting its pixels reads as transparent, and takes over bytes
+// of its own size only.
+TEST(AwaitingTextureTest, IsTransparentUntilItAdoptsPixelsOfItsSize) {
+    RefPtr<Texture2D> texture = Texture2D::createAwaitingPixels(2, 1);
+    EXPECT_EQ(texture->byteSize(), 8u);
+    EXPECT_EQ(texture->pixelAt(1, 0), Color4B{});
+    EXPECT_FALSE(texture->isOpaque());
+    const uint64_t generation = texture->getGeneration();
+    EXPECT_FALSE(texture->adoptPixels(std::vector<uint8_t>(4, 255)));
+    EXPECT_EQ(texture->getGeneration(), generation);
+    EXPECT_TRUE(texture->adoptPixels({255, 0, 0, 255, 0, 0, 255, 255}));
+    EXPECT_GT(texture->getGeneration(), generation);
+    EXPECT_EQ(texture->pixelAt(1, 0), testing::kBlue);
+    EXPECT_TRUE(texture->isOpaque());
+    AutoreleasePool::instance().drain();
+}
+
+TEST_F(TextureCacheTest, NamesInNeitherPlaceAreNotDeferred) {
+    BackgroundWorker::instance().setCompletionsWaited(false);
+    EXPECT_EQ(cache().addImage("Nowhere.png"), nullptr);
+    EXPECT_EQ(cache().deferredLoads(), 0u);
+    BackgroundWorker::instance().setCompletionsWaited(true);
+}
 }  // namespace
 }  // namespace engine
