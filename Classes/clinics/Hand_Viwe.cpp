@@ -585,16 +585,18 @@ void Hand_Viwe::addGlassPopup() {
 }
 
 void Hand_Viwe::addBandageChooser() {
-    Bandage_Chooser = PopupLayer::create(Dark_Cover, Vec2(), kChooserAway);
-    addChild(Bandage_Chooser, 10);
-
-    mHelper::addSprite(Bandage_Chooser, "Clean_Use_f_2.png", Vec2(384, 542));
-    Chooser_Frame = addHidden(Bandage_Chooser, "Bandag_Selecte.png", Vec2(200, 665));
-    for (size_t i = 0; i < Bandage_Designs.size(); ++i) {
-        const Vec2 place(kDesignColumns[i % 3], kDesignRows[i / 3]);
-        Bandage_Designs[i] = mHelper::addSprite(
-            Bandage_Chooser, mHelper::numbered("t17thumb%d.png", static_cast<int>(i) + 1), place);
-    }
+    Bandage_Chooser.build(
+        this, 10, Dark_Cover,
+        {.background = "Clean_Use_f_2.png",
+         .backgroundPlace = Vec2(384, 542),
+         .columns = kDesignColumns,
+         .rows = kDesignRows,
+         .framePlace = Vec2(200, 665),
+         .frameShown = false,
+         .openPlace = Vec2(),
+         .closedPlace = kChooserAway,
+         .opening = {.seconds = 0.2f, .coverSeconds = 0.1f, .travel = PopupLayer::Travel::Jump},
+         .closing = {.seconds = 0.3f, .coverSeconds = 0.2f, .travel = PopupLayer::Travel::Jump}});
     TargetGroup& placed = addGroup("placed bandages");
     placed.addTargets(this, {"t17use9.png", kPlacedBandagePlaces, 0, false});
     for (size_t i = 0; i < placed.size(); ++i)
@@ -943,45 +945,36 @@ void Hand_Viwe::finishMagnifierIfBothDone() {
 void Hand_Viwe::openBandageChooser(int slot) {
     Bandage_Slot = slot;
     group("placed bandages").markTreated(static_cast<size_t>(slot - 1));
-    Bandage_Chooser->open(
-        {.seconds = 0.2f, .coverSeconds = 0.1f, .travel = PopupLayer::Travel::Jump});
+    Bandage_Chooser.open();
     dragTool(Band_Aids)->setPosition(-500, -700);
     Tool_In_Hand = kNoTool;
 }
 
 void Hand_Viwe::chooseBandage() {
-    Vec2 point;
-    if (!Bandage_Chooser->pointIn(convertToWorldSpace(TouchPoint), point))
-        return;
     TargetGroup& placedBandages = targetsOfTool(Band_Aids);
     const size_t slot = static_cast<size_t>(Bandage_Slot - 1);
     Sprite* placed = placedBandages.at(slot);
     // A wound takes one band-aid; a tap while the chooser closes adds none.
     if (placed->isVisible())
         return;
-    for (size_t i = 0; i < Bandage_Designs.size(); ++i) {
-        Sprite* design = Bandage_Designs[i];
-        if (!ToolContact::contains(design, point))
-            continue;
-        GameSound::playTap();
-        Chooser_Frame->setPosition(design->getPosition());
-        panelTool(Band_Aids)->setScale(1);
-        placed->setTexture(mHelper::numbered("t17use%d.png", static_cast<int>(i) + 1));
-        placed->setVisible(true);
-        Bandage_Chooser->close(
-            {.seconds = 0.3f, .coverSeconds = 0.2f, .travel = PopupLayer::Travel::Jump});
-        ToolFinisher::sparkleAndBurst(this, kDirtBurst,
-                                      group("bandage wounds").at(slot)->getPosition());
-        if (!placedBandages.countOne())
-            return;
-
-        Complet(Band_Aids);
-        Hint_Bubble->stopAllActions();
-        Hint_Bubble->setRotation(0);
-        for (Sprite* wound : group("bandage wounds").sprites())
-            wound->runAction(Sequence::create(DelayTime::create(0.5f), Hide::create()));
+    const int design = Bandage_Chooser.choiceAt(convertToWorldSpace(TouchPoint));
+    if (design == 0)
         return;
-    }
+    GameSound::playTap();
+    panelTool(Band_Aids)->setScale(1);
+    placed->setTexture(mHelper::numbered("t17use%d.png", design));
+    placed->setVisible(true);
+    Bandage_Chooser.choose(design);
+    ToolFinisher::sparkleAndBurst(this, kDirtBurst,
+                                  group("bandage wounds").at(slot)->getPosition());
+    if (!placedBandages.countOne())
+        return;
+
+    Complet(Band_Aids);
+    Hint_Bubble->stopAllActions();
+    Hint_Bubble->setRotation(0);
+    for (Sprite* wound : group("bandage wounds").sprites())
+        wound->runAction(Sequence::create(DelayTime::create(0.5f), Hide::create()));
 }
 
 // --- the pointing hand and the back key --------------------------------------------

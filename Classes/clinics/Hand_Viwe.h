@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "clinics/BandageChooser.h"
 #include "clinics/ClinicScene.h"
 #include "clinics/PopupLayer.h"
 
@@ -148,8 +149,10 @@ public:
     engine::Sprite* getZoomedDirt() const { return Zoomed_Dirt; }
     engine::Sprite* getGelBrush() const { return Gel_Brush; }
     engine::Sprite* getIceCube() const { return Ice_Cube; }
-    engine::Layer* getBandageChooser() const { return Bandage_Chooser; }
-    const std::array<engine::Sprite*, 9>& getBandageDesigns() const { return Bandage_Designs; }
+    engine::Layer* getBandageChooser() const { return Bandage_Chooser.getLayer(); }
+    const std::array<engine::Sprite*, 9>& getBandageDesigns() const {
+        return Bandage_Chooser.getDesigns();
+    }
     const Sprites& getPlacedBandages() const { return group("placed bandages").sprites(); }
 
 private:
@@ -232,9 +235,7 @@ private:
     engine::Sprite* Ice_Cube = nullptr;
 
     // The band-aid chooser.
-    PopupLayer* Bandage_Chooser = nullptr;
-    engine::Sprite* Chooser_Frame = nullptr;
-    std::array<engine::Sprite*, 9> Bandage_Designs{};
+    BandageChooser Bandage_Chooser;
 
     int Finger_A = 0;
     int Finger_B = 0;

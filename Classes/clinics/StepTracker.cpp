@@ -1,5 +1,7 @@
 #include "clinics/StepTracker.h"
 
+#include <algorithm>
+
 #include "engine/action/Actions.h"
 #include "engine/scene/Node.h"
 
@@ -88,4 +90,25 @@ void StepTracker::pressNext() const {
     _next->runAction(Sequence::create(ScaleTo::create(_style.pressSeconds, _style.pressScale),
                                       ScaleTo::create(_style.pressSeconds, _style.restScale)));
     _next->setOpacity(kDone);
+}
+
+void StepTracker::pressNextStaged() const {
+    _next->setOpacity(kJustPressed);
+    _next->stopAllActions();
+    _next->runAction(
+        Sequence::create(ScaleTo::create(_style.stagedPressSeconds, _style.stagedPressScale),
+                         ScaleTo::create(_style.stagedPressSeconds, _style.restScale),
+                         FadeTo::create(_style.stagedFadeSeconds, kDone)));
+}
+
+bool StepTracker::isStageEnd(int count) const {
+    return std::find(_stageEnds.begin(), _stageEnds.end(), count) != _stageEnds.end();
+}
+
+bool StepTracker::countFinished() {
+    ++_finished;
+    if (!isStageEnd(_finished))
+        return false;
+    activateNext(true);
+    return true;
 }
