@@ -472,8 +472,8 @@ bool Nose_View::pickPopupTool(const Vec2& closeUp) {
 }
 
 void Nose_View::pickPanelTool() {
-    // The panel is covered while the close-up shows, and idle only at 255.
-    if (Nose_Bg->getOpacity() != kAvailable || Glass_Popup->isShown())
+    // Panel tools wait while the background is busy.
+    if (Nose_Bg->getOpacity() != kAvailable)
         return;
     const Vec2 panelPoint = Tool_Panel->convertToNodeSpace(convertToWorldSpace(TouchPoint));
     for (int tool = 1; tool <= kPanelTools; ++tool) {
@@ -775,7 +775,7 @@ void Nose_View::wipeDirt() {
 
 void Nose_View::snapPopupSyringe() {
     Sprite* sore = getSore(10);
-    if (sore->getOpacity() == 0 || !meets(sore))
+    if (!meets(sore))
         return;
     Sore_Ring->setVisible(false);
     Popup_Syringe.snapTo(sore->getPosition());
