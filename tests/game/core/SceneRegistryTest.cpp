@@ -113,12 +113,13 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
             EXPECT_EQ(count("Color_View", level, patient), 1) << level << " " << patient;
         EXPECT_EQ(count("Color_View", 4, patient), 0);
         EXPECT_EQ(count("Hand_Viwe", 1, patient), 1) << patient;
+        EXPECT_EQ(count("Eye_View", 3, patient), 1) << patient;
     }
     for (int level = 1; level <= 6; ++level)
         EXPECT_EQ(count("LevelScreen", level, SceneRegistry::kKeep), 1) << level;
     EXPECT_EQ(count("Main_Screen", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     EXPECT_EQ(count("ChareterSelection", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
-    EXPECT_EQ(starts.size(), 16u + 4u + 6u + 1u + 1u);
+    EXPECT_EQ(starts.size(), 16u + 4u + 4u + 6u + 1u + 1u);
 }
 
 // Every way a soak can start a scene builds it and runs it for a while,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/eye/EyeFixture.h"
+#include "menus/LevelScreen.h"
 #include "support/LogCapture.h"
 
 namespace tendwell::testing {
@@ -65,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(Tools, EyeWearTest,
                          ::testing::Values(Wear_Case{1, 72}, Wear_Case{3, 108}, Wear_Case{4, 108},
                                            Wear_Case{5, 113}, Wear_Case{8, 113},
                                            Wear_Case{9, 108}));
+
+TEST_F(EyeStagesTest, TheEyeCardStartsTheClinic) {
+    LevelNo = 3;
+    harness.runScene(LevelScreen::createScene());
+    harness.runFor(1.2f);
+    harness.tap(Vec2(384, 512));
+    harness.runFor(0.6f);
+    EXPECT_EQ(sceneName(), "Eye_View");
+    EXPECT_EQ(hostRequests("showFullAd"), 1);
+    ASSERT_NE(harness.layer<Eye_View>(), nullptr);
+    EXPECT_EQ(harness.layer<Eye_View>()->getStepCount(), 0);
+}
 
 TEST_F(EyeStagesTest, EachStageEndLightsNextAndNothingEarlier) {
     start();
