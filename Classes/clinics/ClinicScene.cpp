@@ -6,6 +6,7 @@
 #include "clinics/ToolContact.h"
 #include "core/GameSound.h"
 #include "core/GameState.h"
+#include "core/SceneRegistry.h"
 #include "core/mHelper.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -619,4 +620,34 @@ bool ClinicScene::pointIn(const Node* node, Vec2& point) const {
         return false;
     point = node->convertToNodeSpace(convertToWorldSpace(TouchPoint));
     return true;
+}
+
+void ClinicScene::addPulsingHandHint(const Vec2& place, int z) {
+    Hand_Hint = addHidden(this, "Inidication_hand.png", place, z);
+    Hand_Hint->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.2f, 1, 0.9f), ScaleTo::create(0.2f, 1, 1))));
+}
+
+void ClinicScene::parkDragImages(const Vec2& place) {
+    for (Sprite* drag : Drag_Tools) {
+        if (!drag)
+            continue;
+        drag->setPosition(place);
+        drag->setVisible(false);
+    }
+}
+
+void ClinicScene::holdLooping(const char* animation) {
+    Char_Skeleton->clearTracks();
+    Char_Skeleton->setTag(PatientMood::kReacting);
+    Char_Skeleton->setAnimation(0, animation, true);
+}
+
+void ClinicScene::onKeyReleased(KeyCode code, Event*) {
+    if (code != KeyCode::Back)
+        return;
+    // Touches that reach the scene before the fade begins must not start
+    // anything, above all not the way on with its advertisement.
+    setTouchOff();
+    leaveByBackKey(SceneRegistry::factoryOf("LevelScreen"));
 }

@@ -53,6 +53,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    /// The back key: silence and back to clinic selection.
+    void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 
     /// Slides the tools of step `Next_Count` into the panel.
     void SetTool();
@@ -201,6 +203,15 @@ protected:
     virtual void leaveTreatment() {}
     virtual void startHandHint() {}
     void stopHandHint();
+
+    // --- for the clinics that run their own touch rules ------------------------
+    /// `Hand_Hint`, hidden, pulsing forever (a squeeze and back, 0.2 s each).
+    void addPulsingHandHint(const engine::Vec2& place, int z);
+    /// Every drag image of the table at `place`, hidden.
+    void parkDragImages(const engine::Vec2& place);
+    /// Clears the patient's tracks and holds `animation` looping, with the
+    /// reaction flag set, so that the way back to the idle finds it.
+    void holdLooping(const char* animation);
 
     Setting_panel* Setting_Layer = nullptr;
     engine::Sprite* Next_Button = nullptr;

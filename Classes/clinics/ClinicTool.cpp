@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/mHelper.h"
+
 namespace {
 
 /// A copy of `row` changed by `change`.
@@ -168,4 +170,21 @@ Clinic_Tool Clinic_Tool::parkedOnRelease(const engine::Vec2& place, bool hide) c
         tool.releasePlace = place;
         tool.hidesOnRelease = hide;
     });
+}
+
+Clinic_Tool Clinic_Tool::panelRow(int number, const std::string& thumb, const std::string& drag,
+                                  const engine::Vec2& start, const engine::Vec2& tipOffset,
+                                  int stage, const char* hintFormat) {
+    Clinic_Tool tool =
+        make(mHelper::numbered("tool %d", number), tipOffset, "", Tool_Work::custom(), {});
+    tool.dragZ = 8;
+    tool.thumb = thumb;
+    tool.drag = drag;
+    tool.hint = mHelper::numbered(hintFormat, number);
+    tool.hintStyle = Hint_Style::Plain;
+    tool.step = stage;
+    tool.start = start;
+    tool.panelX = start.x - (stage == 1 ? 0 : 900);
+    tool.outX = tool.panelX - 900;
+    return tool;
 }

@@ -196,6 +196,13 @@ struct Clinic_Tool {
     bool hidesOnRelease = true;
 
     // --- compact rows: the essentials, then changed copies ---------------------
+    /// A panel tool of a clinic with its own touch rules: its pictures, its
+    /// place in the panel (stage 1 stands there from the start, later stages
+    /// wait 900 units to the right), its tip, and its hint `hintFormat`
+    /// numbered with `number`.
+    static Clinic_Tool panelRow(int number, const std::string& thumb, const std::string& drag,
+                                const engine::Vec2& start, const engine::Vec2& tipOffset, int stage,
+                                const char* hintFormat);
     static Clinic_Tool make(const std::string& name, const engine::Vec2& tipOffset,
                             const std::string& target, Tool_Work work, Tool_Finish finish);
     Clinic_Tool drawn(const engine::Vec2& anchorPoint, float turn = 0, int z = 10) const;

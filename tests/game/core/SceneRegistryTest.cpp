@@ -20,14 +20,14 @@ engine::Scene* noScene() {
 }
 
 TEST_F(SceneRegistryTest, TheBuiltScenesAreRegisteredUnderTheirClassNames) {
-    for (const char* name :
-         {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe", "Color_View"}) {
+    for (const char* name : {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe",
+                             "Foot_View", "Ear_View", "Color_View"}) {
         const SceneRegistry::Entry* entry = SceneRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->name, name);
         EXPECT_NE(entry->factory, nullptr) << name;
     }
-    for (const char* notBuilt : {"Foot_View", "Ear_Germs_View", "PlayArea", "Dentist_Color_View"})
+    for (const char* notBuilt : {"Nose_View", "Ear_Germs_View", "PlayArea", "Dentist_Color_View"})
         EXPECT_EQ(SceneRegistry::find(notBuilt), nullptr) << notBuilt;
     EXPECT_EQ(SceneRegistry::factoryOf("Colour_View"), nullptr);
 }
@@ -96,9 +96,9 @@ TEST_F(SceneRegistryTest, AnUnknownSceneOrPatientIsRefusedAndWritesNothing) {
     EXPECT_EQ(Current_Lavel, 2);
     EXPECT_EQ(Selected_Charater, 1);
 
-    EXPECT_EQ(SceneRegistry::create("Foot_View"), nullptr);
+    EXPECT_EQ(SceneRegistry::create("Nose_View"), nullptr);
     EXPECT_THAT(harness.logLines(),
-                ::testing::Contains(HasSubstr("cannot start a scene: no scene \"Foot_View\"")));
+                ::testing::Contains(HasSubstr("cannot start a scene: no scene \"Nose_View\"")));
 }
 
 TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
@@ -114,12 +114,14 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
         EXPECT_EQ(count("Color_View", 4, patient), 0);
         EXPECT_EQ(count("Hand_Viwe", 1, patient), 1) << patient;
         EXPECT_EQ(count("Eye_View", 3, patient), 1) << patient;
+        EXPECT_EQ(count("Foot_View", 2, patient), 1) << patient;
+        EXPECT_EQ(count("Ear_View", 4, patient), 1) << patient;
     }
     for (int level = 1; level <= 6; ++level)
         EXPECT_EQ(count("LevelScreen", level, SceneRegistry::kKeep), 1) << level;
     EXPECT_EQ(count("Main_Screen", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     EXPECT_EQ(count("ChareterSelection", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
-    EXPECT_EQ(starts.size(), 16u + 4u + 4u + 6u + 1u + 1u);
+    EXPECT_EQ(starts.size(), 16u + 4u + 4u + 4u + 4u + 6u + 1u + 1u);
 }
 
 // Every way a soak can start a scene builds it and runs it for a while,

@@ -138,7 +138,7 @@ TEST_P(UnbuiltClinics, AskForOneAdvertisementPerStartAndStay) {
     EXPECT_EQ(hostRequests("showFullAd"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(BodyClinics, UnbuiltClinics, ::testing::Values(2, 4, 5));
+INSTANTIATE_TEST_SUITE_P(BodyClinics, UnbuiltClinics, ::testing::Values(5));
 
 TEST_F(LevelScreenTest, ABuiltClinicGetsOneAdvertisementThenAShortFadeToIt) {
     LevelNo = 1;

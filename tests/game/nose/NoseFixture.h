@@ -41,7 +41,7 @@ protected:
         Vec2 spot = thumb->getParent()->convertToWorldSpace(thumb->getPosition());
         // The spray stands mostly below the panel; its top is what shows.
         if (tool == 7)
-            spot.y = 100;
+            spot.y = 60;
         return spot;
     }
     void down(Vec2 point) { finger.down(point); }
