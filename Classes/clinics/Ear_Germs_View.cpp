@@ -79,7 +79,7 @@ void Ear_Germs_View::showToolDone(int tool) {
     toolDone(tool)->setTag(kDoneTag);
 }
 
-void Ear_Germs_View::leaveHunt() {
+bool Ear_Germs_View::leaveHunt() {
     Current_Lavel = kEarDecoration;
-    replaceAtOnce("Color_View");
+    return replaceAtOnce("Color_View");
 }

@@ -31,5 +31,5 @@ protected:
     void catchGerm(int site) override;
     void showToolDone(int tool) override;
     bool logsTouchEnd() const override { return true; }
-    void leaveHunt() override;
+    bool leaveHunt() override;
 };

@@ -565,16 +565,18 @@ void GermHunt::Next() {
     // a press of Next still under way.
     if (Has_Left || !isRunningScene())
         return;
-    Has_Left = true;
     // No touch end follows a change without a fade: the tool's loop stops here.
     Tool_Sound.stop();
     mHelper::showFullScreenAd();
-    leaveHunt();
+    // Should the next scene fail to build, the hunt stays playable.
+    Has_Left = leaveHunt();
 }
 
-void GermHunt::replaceAtOnce(const char* name) {
-    if (Scene* next = SceneRegistry::create(name))
+bool GermHunt::replaceAtOnce(const char* name) {
+    Scene* next = SceneRegistry::create(name);
+    if (next)
         Director::getInstance()->replaceScene(next);
+    return next != nullptr;
 }
 
 void GermHunt::onKeyReleased(KeyCode code, Event*) {

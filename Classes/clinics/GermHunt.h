@@ -118,8 +118,9 @@ protected:
     virtual void showToolDone(int tool);
     /// Whether the finger's point at touch end goes to the log.
     virtual bool logsTouchEnd() const { return false; }
-    /// The scene after the hunt (and the global state it reads).
-    virtual void leaveHunt() = 0;
+    /// The scene after the hunt (and the global state it reads); false when
+    /// it could not be built and the hunt goes on.
+    virtual bool leaveHunt() = 0;
 
     // --- shared by the scenes' rules -------------------------------------------
     /// The endless movement of the germ of site `site`: a jitter, a jump in
@@ -132,8 +133,9 @@ protected:
     /// One more target of `tool` cleared; the tool is done at the third.
     void countCleared(int tool);
     /// Replaces the running scene with the registered scene `name` at once,
-    /// without a transition; an unknown scene leaves the running one.
-    static void replaceAtOnce(const char* name);
+    /// without a transition; false (the running one stays) when it cannot
+    /// be built.
+    static bool replaceAtOnce(const char* name);
     /// The sparkle sound and a burst at `at`.
     void sparkleAt(const engine::Vec2& at);
 

@@ -90,6 +90,6 @@ void Germs_View::finishGerm(int site) {
     countCleared(3);
 }
 
-void Germs_View::leaveHunt() {
-    replaceAtOnce("Dentist_Color_View");
+bool Germs_View::leaveHunt() {
+    return replaceAtOnce("Dentist_Color_View");
 }

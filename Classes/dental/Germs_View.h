@@ -25,7 +25,7 @@ protected:
     void dressCatcher(engine::Sprite* drag) override;
     void catchGerm(int site) override;
     float catchReach() const override { return 60; }
-    void leaveHunt() override;
+    bool leaveHunt() override;
 
 private:
     void finishGerm(int site);

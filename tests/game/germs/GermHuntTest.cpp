@@ -248,6 +248,17 @@ TEST_F(EarHunt, TheBackKeyDuringThePressOfNextLeavesForClinicSelection) {
     EXPECT_NE(Current_Lavel, 3);
 }
 
+TEST_F(EarHunt, TheSettingsPanelsWayBackDuringThePressOfNextWins) {
+    harness.tap(Vec2(44, 979));  // the settings button opens the row
+    harness.runFor(1.1f);
+    harness.tap(kNextSpot);
+    harness.runFor(0.1f);
+    harness.tap(Vec2(132, 979));  // the level button
+    harness.runFor(1.0f);
+    EXPECT_EQ(hostRequests("showFullAd"), 0);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+}
+
 TEST_F(EarHunt, AToolPickedDuringThePressOfNextFallsSilentWithTheScene) {
     harness.tap(kNextSpot);
     harness.runFor(0.1f);
@@ -256,6 +267,30 @@ TEST_F(EarHunt, AToolPickedDuringThePressOfNextFallsSilentWithTheScene) {
     harness.runFor(0.5f);
     EXPECT_EQ(sceneName(), "Color_View");
     EXPECT_EQ(playingCount("Kelmo_shower.mp3"), 0);
+}
+
+/// An ear hunt whose way on cannot be built.
+class StrandedHunt : public Ear_Germs_View {
+public:
+    static StrandedHunt* create() { return createLayer<StrandedHunt>(); }
+    static engine::Scene* createScene() { return createSceneOf<StrandedHunt>("StrandedHunt"); }
+
+protected:
+    bool leaveHunt() override { return false; }
+};
+
+using StrandedHuntTest = HuntTest<StrandedHunt>;
+
+TEST_F(StrandedHuntTest, ANextThatCannotLeaveLeavesTheHuntPlayable) {
+    harness.tap(kNextSpot);
+    harness.runFor(0.6f);
+    EXPECT_EQ(hostRequests("showFullAd"), 1);
+    pick(2);
+    EXPECT_EQ(hunt->getSelectedTool(), 2);
+    release();
+    harness.keyBack();
+    harness.runFor(1.0f);
+    EXPECT_EQ(sceneName(), "LevelScreen");
 }
 
 // --- the ear's differences -----------------------------------------------------------------
