@@ -22,13 +22,13 @@ engine::Scene* noScene() {
 TEST_F(SceneRegistryTest, TheBuiltScenesAreRegisteredUnderTheirClassNames) {
     for (const char* name :
          {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe", "Foot_View", "Ear_View",
-          "Color_View", "Germs_View", "Ear_Germs_View", "Dentist_Color_View"}) {
+          "Nose_View", "Color_View", "Germs_View", "Ear_Germs_View", "Dentist_Color_View"}) {
         const SceneRegistry::Entry* entry = SceneRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->name, name);
         EXPECT_NE(entry->factory, nullptr) << name;
     }
-    for (const char* notBuilt : {"Nose_View", "PlayArea"})
+    for (const char* notBuilt : {"PlayArea"})
         EXPECT_EQ(SceneRegistry::find(notBuilt), nullptr) << notBuilt;
     EXPECT_EQ(SceneRegistry::factoryOf("Colour_View"), nullptr);
 }
@@ -97,9 +97,9 @@ TEST_F(SceneRegistryTest, AnUnknownSceneOrPatientIsRefusedAndWritesNothing) {
     EXPECT_EQ(Current_Lavel, 2);
     EXPECT_EQ(Selected_Charater, 1);
 
-    EXPECT_EQ(SceneRegistry::create("Nose_View"), nullptr);
+    EXPECT_EQ(SceneRegistry::create("PlayArea"), nullptr);
     EXPECT_THAT(harness.logLines(),
-                ::testing::Contains(HasSubstr("cannot start a scene: no scene \"Nose_View\"")));
+                ::testing::Contains(HasSubstr("cannot start a scene: no scene \"PlayArea\"")));
 }
 
 TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
@@ -117,6 +117,7 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
         EXPECT_EQ(count("Eye_View", 3, patient), 1) << patient;
         EXPECT_EQ(count("Foot_View", 2, patient), 1) << patient;
         EXPECT_EQ(count("Ear_View", 4, patient), 1) << patient;
+        EXPECT_EQ(count("Nose_View", 5, patient), 1) << patient;
         EXPECT_EQ(count("Dentist_Color_View", 6, patient), 1) << patient;
     }
     EXPECT_EQ(count("Germs_View", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
@@ -125,7 +126,7 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
         EXPECT_EQ(count("LevelScreen", level, SceneRegistry::kKeep), 1) << level;
     EXPECT_EQ(count("Main_Screen", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     EXPECT_EQ(count("ChareterSelection", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
-    EXPECT_EQ(starts.size(), 16u + 4u + 4u + 4u + 4u + 4u + 6u + 1u + 1u + 1u + 1u);
+    EXPECT_EQ(starts.size(), 16u + 4u + 4u + 4u + 4u + 4u + 4u + 6u + 1u + 1u + 1u + 1u);
 }
 
 // Every way a soak can start a scene builds it and runs it for a while,

@@ -128,7 +128,12 @@ TEST_P(UnbuiltClinics, AskForOneAdvertisementPerStartAndStay) {
     EXPECT_EQ(hostRequests("showFullAd"), 0);
     harness.runFor(0.2f);
     EXPECT_EQ(hostRequests("showFullAd"), 1);
-    EXPECT_TRUE(harness.logged("clinic " + std::to_string(GetParam()) + " is not built yet"));
+    int reported = 0;
+    for (int draw = 0; draw < LevelScreen::kTeethScenes; ++draw) {
+        const std::string name = LevelScreen::teethSceneName(draw);
+        reported += harness.loggedCount("teeth scene " + name + " is not built yet");
+    }
+    EXPECT_EQ(reported, 1);
     // The player can go on choosing.
     EXPECT_EQ(clinics->getLevelBg()->getOpacity(), 255);
     harness.runFor(1.0f);
@@ -138,7 +143,30 @@ TEST_P(UnbuiltClinics, AskForOneAdvertisementPerStartAndStay) {
     EXPECT_EQ(hostRequests("showFullAd"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(BodyClinics, UnbuiltClinics, ::testing::Values(5));
+// Every body clinic is built; the teeth screens are the ones still missing.
+INSTANTIATE_TEST_SUITE_P(TeethCard, UnbuiltClinics, ::testing::Values(6));
+
+struct Card_Case {
+    int levelNo;
+    const char* clinic;
+};
+
+class BodyClinicCards : public LevelScreenTest, public ::testing::WithParamInterface<Card_Case> {};
+
+// Each body clinic card starts its clinic.
+TEST_P(BodyClinicCards, StartTheirClinic) {
+    LevelNo = GetParam().levelNo;
+    start();
+    harness.tap(kCard);
+    harness.runFor(0.6f);
+    EXPECT_EQ(sceneName(), GetParam().clinic);
+    EXPECT_EQ(hostRequests("showFullAd"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, BodyClinicCards,
+                         ::testing::Values(Card_Case{1, "Hand_Viwe"}, Card_Case{2, "Foot_View"},
+                                           Card_Case{3, "Eye_View"}, Card_Case{4, "Ear_View"},
+                                           Card_Case{5, "Nose_View"}));
 
 TEST_F(LevelScreenTest, ABuiltClinicGetsOneAdvertisementThenAShortFadeToIt) {
     LevelNo = 1;
