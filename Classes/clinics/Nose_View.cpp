@@ -79,17 +79,13 @@ std::vector<Clinic_Tool> makeToolTable() {
     for (size_t i = 0; i < kLooks.size(); ++i) {
         const Tool_Look& look = kLooks[i];
         const int number = static_cast<int>(i) + 1;
-        Clinic_Tool tool =
-            Clinic_Tool::make(mHelper::numbered("tool %d", number), look.tip, "",
-                              Tool_Work::custom(), {})
-                .drawn(look.anchor, 0, 8)
-                .following(look.follow)
-                .withHint(mHelper::numbered("nosehint%d.png", look.hint), Hint_Style::Plain);
-        tool.thumb = look.thumb;
-        tool.drag = look.drag;
-        tool.start = look.start;
         // The close-up makes its own thumbnails; the panel holds 1 to 8.
-        tool.step = number <= Nose_View::kPanelTools ? 1 : 0;
+        const int stage = number <= Nose_View::kPanelTools ? 1 : 0;
+        Clinic_Tool tool = Clinic_Tool::panelRow(number, look.thumb, look.drag, look.start,
+                                                 look.tip, stage, "nosehint%d.png")
+                               .drawn(look.anchor, 0, 8)
+                               .following(look.follow);
+        tool.hint = mHelper::numbered("nosehint%d.png", look.hint);
         tool.startsLocked = number == 3 || number == 8;
         tools.push_back(tool);
     }
@@ -214,9 +210,7 @@ void Nose_View::addNose() {
     Spreaders[1] = addHidden(this, "Nose_3use.png", Vec2(136, 546.5f));
     Spreaders[1]->setFlippedX(true);
 
-    Hand_Hint = addHidden(this, "Inidication_hand.png", Vec2(355, 515), 40);
-    Hand_Hint->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.2f, 1, 0.9f), ScaleTo::create(0.2f, 1, 1))));
+    addPulsingHandHint(Vec2(355, 515), 40);
 
     for (size_t i = 0; i < Hairs.size(); ++i) {
         Hairs[i] = mHelper::addSprite(
@@ -970,13 +964,4 @@ void Nose_View::tapGerms(const Vec2& closeUp) {
             getThumb(10)->setOpacity(kAvailable);
         }
     }
-}
-
-// --- the back key --------------------------------------------------------------
-
-void Nose_View::onKeyReleased(KeyCode code, Event*) {
-    if (code != KeyCode::Back)
-        return;
-    setTouchOff();
-    leaveByBackKey(SceneRegistry::factoryOf("LevelScreen"));
 }

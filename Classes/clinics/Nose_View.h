@@ -47,7 +47,6 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 
     // --- the operations ----------------------------------------------------------
     void Red_injection_set();
