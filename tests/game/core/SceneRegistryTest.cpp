@@ -23,9 +23,11 @@ engine::Scene* noScene() {
 
 TEST_F(SceneRegistryTest, TheBuiltScenesAreRegisteredUnderTheirClassNames) {
     for (const char* name :
-         {"Main_Screen", "ChareterSelection", "LevelScreen", "Hand_Viwe", "Color_View", "PlayArea",
-          "Screen_2", "Screen4", "Eye_View", "Germs_View", "Ear_Germs_View", "Dentist_Color_View",
-          "Foot_View", "Ear_View", "Screen_3", "Screen5", "Screen6", "Screen7", "Screen8"}) {
+         {"Main_Screen", "ChareterSelection", "LevelScreen",    "Hand_Viwe",
+          "Color_View",  "PlayArea",          "Screen_2",       "Screen4",
+          "Eye_View",    "Germs_View",        "Ear_Germs_View", "Dentist_Color_View",
+          "Foot_View",   "Ear_View",          "Screen_3",       "Screen5",
+          "Screen6",     "Screen7",           "Screen8",        "Nose_View"}) {
         const SceneRegistry::Entry* entry = SceneRegistry::find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->name, name);
@@ -120,6 +122,7 @@ TEST_F(SceneRegistryTest, EveryStartCoversEachLevelAndEachPatientOfAScene) {
         EXPECT_EQ(count("Dentist_Color_View", 6, patient), 1) << patient;
         EXPECT_EQ(count("Foot_View", 2, patient), 1) << patient;
         EXPECT_EQ(count("Ear_View", 4, patient), 1) << patient;
+        EXPECT_EQ(count("Nose_View", 5, patient), 1) << patient;
     }
     EXPECT_EQ(count("Germs_View", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);
     EXPECT_EQ(count("Ear_Germs_View", SceneRegistry::kKeep, SceneRegistry::kKeep), 1);

@@ -118,27 +118,27 @@ TEST_F(LevelScreenTest, ASecondPressDuringASlideIsRefused) {
     EXPECT_EQ(LevelNo, 3);
 }
 
-class UnbuiltClinics : public LevelScreenTest, public ::testing::WithParamInterface<int> {};
+struct Card_Case {
+    int levelNo;
+    const char* clinic;
+};
 
-TEST_P(UnbuiltClinics, AskForOneAdvertisementPerStartAndStay) {
-    LevelNo = GetParam();
-    LevelScreen* clinics = start();
+class BodyClinicCards : public LevelScreenTest, public ::testing::WithParamInterface<Card_Case> {};
+
+// Each body clinic card starts its clinic.
+TEST_P(BodyClinicCards, StartTheirClinic) {
+    LevelNo = GetParam().levelNo;
+    start();
     harness.tap(kCard);
-    EXPECT_EQ(clinics->getLevelBg()->getOpacity(), 254);
-    EXPECT_EQ(hostRequests("showFullAd"), 0);
-    harness.runFor(0.2f);
+    harness.runFor(0.6f);
+    EXPECT_EQ(sceneName(), GetParam().clinic);
     EXPECT_EQ(hostRequests("showFullAd"), 1);
-    EXPECT_TRUE(harness.logged("clinic " + std::to_string(GetParam()) + " is not built yet"));
-    // The player can go on choosing.
-    EXPECT_EQ(clinics->getLevelBg()->getOpacity(), 255);
-    harness.runFor(1.0f);
-    EXPECT_EQ(harness.layer<LevelScreen>(), clinics);
-    harness.tap(kCard);
-    harness.runFor(0.25f);
-    EXPECT_EQ(hostRequests("showFullAd"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(BodyClinics, UnbuiltClinics, ::testing::Values(5));
+INSTANTIATE_TEST_SUITE_P(Cards, BodyClinicCards,
+                         ::testing::Values(Card_Case{1, "Hand_Viwe"}, Card_Case{2, "Foot_View"},
+                                           Card_Case{3, "Eye_View"}, Card_Case{4, "Ear_View"},
+                                           Card_Case{5, "Nose_View"}));
 
 TEST_F(LevelScreenTest, ABuiltClinicGetsOneAdvertisementThenAShortFadeToIt) {
     LevelNo = 1;
