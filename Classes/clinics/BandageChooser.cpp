@@ -7,6 +7,17 @@
 
 using namespace engine;
 
+BandageChooser::Layout BandageChooser::onCentredPopup(PopupLayer::Motion opening) {
+    opening.travel = PopupLayer::Travel::Stay;
+    return {.background = "Popup.png",
+            .backgroundPlace = Vec2(384, 512),
+            .columns = {200, 383, 566},
+            .rows = {665, 492, 319},
+            .framePlace = Vec2(200, 665),
+            .opening = opening,
+            .closing = {.seconds = 0.3f, .coverSeconds = 0.2f, .travel = PopupLayer::Travel::Stay}};
+}
+
 void BandageChooser::build(Node* parent, int z, Node* cover, const Layout& layout) {
     Plan = layout;
     Popup = PopupLayer::create(cover, layout.openPlace, layout.closedPlace);

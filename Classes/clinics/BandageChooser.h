@@ -37,6 +37,10 @@ public:
 
     /// A closed chooser added to `parent` at `z` over `cover`.
     void build(engine::Node* parent, int z, engine::Node* cover, const Layout& layout);
+    /// The layout the foot and eye clinics share: the nine designs on
+    /// "Popup.png" in the middle of the screen, standing where they are while
+    /// they open in `opening` and close in 0.3 s (the cover in 0.2 s).
+    static Layout onCentredPopup(PopupLayer::Motion opening);
 
     void open();
     /// The design (1 to 9) under `worldPoint` while the chooser is open and

@@ -388,15 +388,8 @@ void Eye_View::addToolParts() {
 void Eye_View::addChooserAndTests() {
     Dimmer = mHelper::addSprite(this, "Black_Image.png", Vec2(384, 512), 36);
     Dimmer->setOpacity(0);
-    Chooser.build(
-        this, 40, Dimmer,
-        {.background = "Popup.png",
-         .backgroundPlace = Vec2(384, 512),
-         .columns = {200, 383, 566},
-         .rows = {665, 492, 319},
-         .framePlace = Vec2(200, 665),
-         .opening = {.seconds = 0.2f, .coverSeconds = 0.1f, .travel = PopupLayer::Travel::Stay},
-         .closing = {.seconds = 0.3f, .coverSeconds = 0.2f, .travel = PopupLayer::Travel::Stay}});
+    Chooser.build(this, 40, Dimmer,
+                  BandageChooser::onCentredPopup({.seconds = 0.2f, .coverSeconds = 0.1f}));
 
     Eye_Tester = mHelper::addSprite(this, "eyetester.png", Vec2(1380, forPatient(kTesterY)), 5);
     for (size_t i = 0; i < Lens_Thumbs.size(); ++i) {
