@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "engine/platform/FileUtils.h"
@@ -31,7 +32,9 @@ bool parseNumber(const std::string& word, float& value) {
     errno = 0;
     char* end = nullptr;
     const double parsed = std::strtod(word.c_str(), &end);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(parsed)) {
+    // A finite double can still be beyond a float: it would turn into infinity.
+    if (end == word.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(parsed) ||
+        std::fabs(parsed) > std::numeric_limits<float>::max()) {
         return false;
     }
     value = static_cast<float>(parsed);

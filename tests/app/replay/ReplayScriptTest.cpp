@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"notANumber", "tap 10 abc", "\"abc\" is not a number"},
                       MalformedCase{"trailingJunk", "tap 10 20px", "\"20px\" is not a number"},
                       MalformedCase{"infinite", "wait inf", "not a number"},
+                      MalformedCase{"beyondAFloat", "down 1e300 1", "\"1e300\" is not a number"},
                       MalformedCase{"negativeWait", "wait -1", "SECONDS must be from 0"},
                       MalformedCase{"endlessDrag", "drag 0 0 1 1 2 1e9", "SECONDS must be from 0"},
                       MalformedCase{"zeroSteps", "drag 0 0 1 1 0 1", "STEPS"},
