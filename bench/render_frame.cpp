@@ -2,7 +2,8 @@
 // the same frame through SDL2's software renderer and with a plain memcpy of
 // the bytes the frame touches: a full-screen background, 20 mouth-sized
 // overlays, 150 sprites of 40-200 px (some turned, scaled or tinted) and a
-// full-screen render-target texture on top.
+// full-screen render-target texture on top. Drawn whole each time, and once
+// more as a steady frame (the same draws as the frame before).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -147,9 +148,13 @@ QuadCommand quadFor(const Frame& frame, const Draw& draw) {
     return quad;
 }
 
-void BM_RenderFrame_Ours(benchmark::State& state) {
+// Every frame drawn whole: the rasteriser's own speed. With `steady` the
+// renderer may copy back the pixels of draws that are as in the frame
+// before, as it does in the game: here that is the whole frame.
+void renderFrames(benchmark::State& state, bool steady) {
     const Frame& frame = theFrame();
     Renderer renderer;
+    renderer.setReusesSteadyDraws(steady);
     renderer.setFrameSize(kWidth, kHeight);
     for (auto _ : state) {
         renderer.clearTarget(Color4F{0, 0, 0, 1});
@@ -159,6 +164,14 @@ void BM_RenderFrame_Ours(benchmark::State& state) {
         benchmark::DoNotOptimize(renderer.getFrameTarget()->data());
     }
     state.counters["quads"] = static_cast<double>(renderer.drawnQuads());
+}
+
+void BM_RenderFrame_Ours(benchmark::State& state) {
+    renderFrames(state, false);
+}
+
+void BM_RenderFrame_OursSteady(benchmark::State& state) {
+    renderFrames(state, true);
 }
 
 // --- SDL2's software renderer ------------------------------------------------------
@@ -290,6 +303,7 @@ public:
 }  // namespace
 
 BENCHMARK(BM_RenderFrame_Ours)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_RenderFrame_OursSteady)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_RenderFrame_SdlSoftware)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_RenderFrame_Memcpy)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
@@ -301,16 +315,19 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto ours = reporter.medians.find("BM_RenderFrame_Ours");
-    if (ours == reporter.medians.end())
-        return 0;
-    for (const auto& [name, label] : {std::pair{"BM_RenderFrame_SdlSoftware", "sdl_software"},
-                                      std::pair{"BM_RenderFrame_Memcpy", "memcpy"}}) {
-        const auto anchor = reporter.medians.find(name);
-        if (anchor == reporter.medians.end() || anchor->second <= 0)
-            continue;
-        std::printf("render_frame: ours %.2f ms, %s %.2f ms (ratio %.2f)\n", ours->second, label,
+    const auto print = [&](const char* line, const char* name, const char* anchorName,
+                           const char* label) {
+        const auto ours = reporter.medians.find(name);
+        const auto anchor = reporter.medians.find(anchorName);
+        if (ours == reporter.medians.end() || anchor == reporter.medians.end() ||
+            anchor->second <= 0)
+            return;
+        std::printf("%s: ours %.2f ms, %s %.2f ms (ratio %.2f)\n", line, ours->second, label,
                     anchor->second, ours->second / anchor->second);
-    }
+    };
+    print("render_frame", "BM_RenderFrame_Ours", "BM_RenderFrame_SdlSoftware", "sdl_software");
+    print("render_frame", "BM_RenderFrame_Ours", "BM_RenderFrame_Memcpy", "memcpy");
+    // The same frame again, as most frames of a scene are.
+    print("render_frame_steady", "BM_RenderFrame_OursSteady", "BM_RenderFrame_Memcpy", "memcpy");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/base/Log.h"
+#include "engine/render/SteadyPrefix.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/raster/PixelBlender.h"
 #include "engine/render/raster/QuadRasterizer.h"
@@ -61,17 +62,25 @@ struct Renderer::Impl {
     Occlusion occlusion;  ///< kept, so that a steady frame allocates nothing
     static constexpr int kOccluderPixels = 64 * 64;
     TriangleRasterizer triangles;
+    SteadyPrefix steady;
+    bool reuseSteady = true;
 
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
     void execute(Command& command, const Occlusion* covered = nullptr);
-    /// What later draws paint over of the quad at `index`'s pixels, or null.
-    const Occlusion* occlusionFor(const std::vector<Command>& commands, size_t index);
-    bool isWastedClear(const std::vector<Command>& commands, size_t index);
+    /// What later draws (before `horizon`) paint over of the quad at
+    /// `index`'s pixels, or null.
+    const Occlusion* occlusionFor(const std::vector<Command>& commands, size_t index,
+                                  size_t horizon);
+    bool isWastedClear(const std::vector<Command>& commands, size_t index, size_t horizon);
+    /// How much of a frame's queue the kept pixels of the frame before stand
+    /// for, and where to keep new ones.
+    SteadyPrefix::Plan planSteady(const std::vector<Command>& commands);
     void clear(Texture2D& target, const Color4F& color);
 };
 
-const Occlusion* Renderer::Impl::occlusionFor(const std::vector<Command>& commands, size_t index) {
+const Occlusion* Renderer::Impl::occlusionFor(const std::vector<Command>& commands, size_t index,
+                                              size_t horizon) {
     const auto& q = std::get<QueuedQuad>(commands[index]);
     const Texture2D& target = currentTarget();
     // Only a large opaque copy (a background) is worth the look ahead, and
@@ -80,7 +89,7 @@ const Occlusion* Renderer::Impl::occlusionFor(const std::vector<Command>& comman
     if (!quads.isOpaqueCopy(target, q.quad, alphaOnly, area / 8))
         return nullptr;
     occlusion.reset(target.getPixelsHigh());
-    for (size_t i = index + 1; i < commands.size(); ++i) {
+    for (size_t i = index + 1; i < horizon; ++i) {
         if (const auto* later = std::get_if<QueuedQuad>(&commands[i])) {
             quads.addOpaqueRuns(target, later->quad, alphaOnly, kOccluderPixels, occlusion);
         } else if (!std::holds_alternative<QueuedTriangles>(commands[i])) {
@@ -124,7 +133,8 @@ void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
     }
 }
 
-bool Renderer::Impl::isWastedClear(const std::vector<Command>& commands, size_t index) {
+bool Renderer::Impl::isWastedClear(const std::vector<Command>& commands, size_t index,
+                                   size_t horizon) {
     if (!std::holds_alternative<QueuedClear>(commands[index]))
         return false;
     // Draws into the same target until one covers all of it with opaque
@@ -132,7 +142,7 @@ bool Renderer::Impl::isWastedClear(const std::vector<Command>& commands, size_t 
     // painted over. Anything else (another target, a custom command that may
     // read the pixels, a new colour mask) ends the search.
     const Texture2D& target = currentTarget();
-    for (size_t i = index + 1; i < commands.size(); ++i) {
+    for (size_t i = index + 1; i < horizon; ++i) {
         if (const auto* q = std::get_if<QueuedQuad>(&commands[i])) {
             if (quads.coversOpaquely(target, q->quad, alphaOnly))
                 return true;
@@ -141,6 +151,30 @@ bool Renderer::Impl::isWastedClear(const std::vector<Command>& commands, size_t 
         }
     }
     return false;
+}
+
+SteadyPrefix::Plan Renderer::Impl::planSteady(const std::vector<Command>& commands) {
+    // Only a frame that starts from a clear of the frame target draws the
+    // same pixels from the same commands, whatever was there before.
+    if (!reuseSteady || !targets.empty() || frameTarget->byteSize() == 0 || commands.empty() ||
+        !std::holds_alternative<QueuedClear>(commands.front())) {
+        return {};
+    }
+    steady.beginFrame();
+    for (const Command& command : commands) {
+        if (const auto* q = std::get_if<QueuedQuad>(&command)) {
+            steady.addQuad(q->quad);
+        } else if (const auto* t = std::get_if<QueuedTriangles>(&command)) {
+            steady.addTriangles(t->triangles);
+        } else if (const auto* c = std::get_if<QueuedClear>(&command)) {
+            steady.addClear(c->color);
+        } else if (const auto* m = std::get_if<QueuedColorMask>(&command)) {
+            steady.addColorMask(m->alphaOnly);
+        } else {
+            break;  // a custom command or another target: what follows may differ
+        }
+    }
+    return steady.plan(*frameTarget);
 }
 
 void Renderer::Impl::clear(Texture2D& target, const Color4F& color) {
@@ -213,6 +247,12 @@ void Renderer::clearTarget(const Color4F& color) {
     _impl->queue.emplace_back(QueuedClear{color});
 }
 
+void Renderer::setReusesSteadyDraws(bool reuse) {
+    _impl->reuseSteady = reuse;
+    if (!reuse)
+        _impl->steady.drop();
+}
+
 void Renderer::setColorMask(bool alphaOnly) {
     _impl->queue.emplace_back(QueuedColorMask{alphaOnly});
 }
@@ -227,19 +267,31 @@ void Renderer::render() {
     impl.drawnQuads = 0;
     impl.alphaOnly = false;
     std::vector<Command>& running = impl.running;
+    bool firstPass = true;
     while (!impl.queue.empty()) {
         running.swap(impl.queue);
-        for (size_t i = 0; i < running.size(); ++i) {
+        // The leading draws that are as in the frame before: their pixels
+        // are copied back instead of drawn again.
+        const SteadyPrefix::Plan plan = firstPass ? impl.planSteady(running) : SteadyPrefix::Plan{};
+        firstPass = false;
+        if (plan.skip > 0)
+            impl.steady.restore(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);
+        for (size_t i = plan.skip; i < running.size(); ++i) {
+            // Pixels kept after the steady draws must not count on later
+            // draws to paint over what they leave out.
+            const size_t horizon = i < plan.keepAt ? plan.keepAt : running.size();
             // A clear under an opaque full-target picture (a scene's
             // background) would only be painted over.
-            if (impl.isWastedClear(running, i))
-                continue;
-            // Background pixels under opaque pictures drawn later in the
-            // same target are left out: they would only be painted over.
-            const Occlusion* covered = std::holds_alternative<QueuedQuad>(running[i])
-                                           ? impl.occlusionFor(running, i)
-                                           : nullptr;
-            impl.execute(running[i], covered);
+            if (!impl.isWastedClear(running, i, horizon)) {
+                // Background pixels under opaque pictures drawn later in the
+                // same target are left out: they would only be painted over.
+                const Occlusion* covered = std::holds_alternative<QueuedQuad>(running[i])
+                                               ? impl.occlusionFor(running, i, horizon)
+                                               : nullptr;
+                impl.execute(running[i], covered);
+            }
+            if (i + 1 == plan.keepAt)
+                impl.steady.keep(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);
         }
         running.clear();
     }

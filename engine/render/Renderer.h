@@ -76,6 +76,11 @@ public:
     /// `alphaOnly`. Every render() starts with all channels open.
     void setColorMask(bool alphaOnly);
 
+    /// A frame whose leading draws are those of the frame before copies
+    /// their pixels back instead of drawing them again (the default; the
+    /// bytes are the same either way). Off: every frame is drawn whole.
+    void setReusesSteadyDraws(bool reuse);
+
     /// Executes and empties the queue now. Commands queued while it runs (by
     /// a custom command) run in the same call.
     void render();

@@ -1,11 +1,19 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/base/Log.h"
 
 namespace engine {
+
+namespace {
+// Pictures are also made on the decoding worker.
+std::atomic<uint64_t> lastSerial{0};
+}  // namespace
+
+Texture2D::Texture2D() : _serial(lastSerial.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 Texture2D* Texture2D::create(int width, int height) {
     width = std::max(width, 0);

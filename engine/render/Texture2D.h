@@ -60,6 +60,9 @@ public:
     /// touch() afterwards; setPixel, fill and drawing into a target do it.
     uint64_t getGeneration() const { return _generation; }
     void touch() { ++_generation; }
+    /// Unique to this texture over the program's run (an address may be
+    /// reused once a texture is gone): with the generation it names pixels.
+    uint64_t getSerial() const { return _serial; }
 
     /// True when every texel is opaque, so that drawing it over anything is a
     /// plain copy. Worked out once per generation.
@@ -92,7 +95,7 @@ public:
     ~Texture2D() override;
 
 protected:
-    Texture2D() = default;
+    Texture2D();
 
 private:
     int _width = 0;
@@ -100,6 +103,7 @@ private:
     void allocateIfAwaiting() const;
 
     mutable std::vector<uint8_t> _pixels;  ///< allocated late for createAwaitingPixels
+    uint64_t _serial = 0;
     uint64_t _generation = 0;
     mutable uint64_t _opaqueGeneration = ~uint64_t{0};  ///< none worked out yet
     mutable bool _opaque = false;
