@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TemporaryDirectory.h"
 #include "engine/base/Log.h"
 #include "engine/base/LogFile.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace engine {
 namespace {
@@ -45,8 +45,8 @@ TEST_F(LogTest, ByDefaultTheTerminalShowsEverything) {
 }
 
 TEST_F(LogTest, LogFileGetsEveryLineUntilItCloses) {
-    tendwell::app::TemporaryDirectory root("tendwell-log-test-");
-    const std::string path = root.getPath() + "tendwell.log";
+    const testing::ScratchDirectory root;
+    const std::string path = root / "tendwell.log";
     setLogToStderr(false);
     {
         LogFile file(path);
@@ -62,8 +62,8 @@ TEST_F(LogTest, LogFileGetsEveryLineUntilItCloses) {
 }
 
 TEST_F(LogTest, ALogFileThatCannotBeOpenedListensToNothing) {
-    tendwell::app::TemporaryDirectory root("tendwell-log-test-");
-    LogFile file(root.getPath() + "no/such/folder/tendwell.log");
+    const testing::ScratchDirectory root;
+    LogFile file(root / "no/such/folder/tendwell.log");
     EXPECT_FALSE(file.isOpen());
     setLogToStderr(false);
     log("still fine");
