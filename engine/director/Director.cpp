@@ -227,7 +227,10 @@ void Director::mainLoop(float dt) {
     _scheduler->update(dt);
     _actionManager->update(dt);
     finishTransitionIfDone();
-    drawScene();
+    if (_drawsScene)
+        drawScene();
+    else
+        _renderer->render();
     AutoreleasePool::instance().drain();
     if (_sceneChanged) {
         // The scene before is gone by now: its pictures can go too, and

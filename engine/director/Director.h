@@ -55,6 +55,10 @@ public:
     /// One frame with an explicit delta: scene switch, callbacks, actions,
     /// drawing, pool drain. Does nothing while the loop is stopped.
     void mainLoop(float dt);
+    /// Headless runs that look only at where a stretch of frames ends (unit
+    /// tests) may leave the frames before out: everything but the drawing of
+    /// the scene still runs, and what was queued for other targets is drawn.
+    void setDrawsScene(bool draws) { _drawsScene = draws; }
     uint64_t getTotalFrames() const { return _totalFrames; }
 
     // --- scenes -------------------------------------------------------------
@@ -106,6 +110,7 @@ private:
     bool _displayStats = false;
     bool _sceneChanged = false;  ///< a scene became the running one this frame
     uint64_t _totalFrames = 0;
+    bool _drawsScene = true;
 };
 
 }  // namespace engine

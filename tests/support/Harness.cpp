@@ -51,7 +51,13 @@ void Harness::step() {
 }
 
 void Harness::steps(int count) {
-    for (int i = 0; i < count; ++i)
+    // Tests look at where the frames lead: only the last one is drawn.
+    Director& director = *Director::getInstance();
+    director.setDrawsScene(false);
+    for (int i = 0; i + 1 < count; ++i)
+        step();
+    director.setDrawsScene(true);
+    if (count > 0)
         step();
 }
 

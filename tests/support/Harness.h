@@ -37,8 +37,11 @@ public:
 
     /// One frame of 1/60 s.
     void step();
+    /// `count` frames, of which only the last is drawn: tests look at where
+    /// a stretch of frames leads (replays and the soak draw every frame).
     void steps(int count);
-    /// As many frames as fit in `seconds` (rounded to the nearest frame).
+    /// As many frames as fit in `seconds` (rounded to the nearest frame),
+    /// drawn as steps() draws them.
     void runFor(float seconds);
 
     /// Runs `scene` as the first scene and steps once so that it is current.
