@@ -7,8 +7,10 @@
 #include "core/GameApp.h"
 #include "core/SceneRegistry.h"
 #include "engine/assets/AssetCatalog.h"
+#include "engine/base/MemoryTuning.h"
 
 int main(int argc, char** argv) {
+    engine::returnLargeBlocksToTheSystem();
     // An installed program reads its catalog from where it was installed.
     const std::string installedCatalog = tendwell::app::InstallLayout::catalogBeside(
         tendwell::app::InstallLayout::runningExecutable());

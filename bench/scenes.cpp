@@ -50,6 +50,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/BackgroundWorker.h"
 #include "engine/base/Log.h"
+#include "engine/base/MemoryTuning.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -157,8 +158,10 @@ std::filesystem::path writePngPack() {
         const std::filesystem::path file = folder / entry->name;
         std::filesystem::create_directories(file.parent_path());
         FileUtils::writeFileAtomically(file.string(), png.data(), png.size());
+        // One picture at a time: the pack's writing is not the game's memory.
+        picture.reset();
+        AutoreleasePool::instance().drain();
     }
-    AutoreleasePool::instance().drain();
     return folder;
 }
 
@@ -557,6 +560,8 @@ std::pair<std::string, double> worst(const std::map<std::string, SceneResult>& r
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts.
+    returnLargeBlocksToTheSystem();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
