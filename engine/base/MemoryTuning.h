@@ -2,7 +2,7 @@
 
 namespace engine {
 
-/// Has the C library hand picture-sized blocks (a quarter of a megabyte and
+/// Has the C library hand picture-sized blocks (a megabyte and
 /// more) straight to the system and take them back when freed, instead of
 /// keeping them in its heap. Decoded pictures come and go with every scene
 /// change, many decoded on the worker thread: kept in the heaps, their
@@ -11,6 +11,6 @@ namespace engine {
 void returnLargeBlocksToTheSystem();
 
 /// The size from which blocks go straight to the system.
-inline constexpr int kLargeBlockBytes = 256 * 1024;
+inline constexpr int kLargeBlockBytes = 1024 * 1024;
 
 }  // namespace engine

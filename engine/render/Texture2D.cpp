@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "engine/base/Log.h"
 
@@ -11,6 +12,50 @@ namespace engine {
 namespace {
 // Pictures are also made on the decoding worker.
 std::atomic<uint64_t> lastSerial{0};
+
+// Large pixel buffers go back to the system when freed (see MemoryTuning),
+// and a fresh one costs a page fault per page when first drawn into. The
+// render targets and snapshots that scenes make at every change are the
+// same few sizes: the last few freed are kept for the next ones.
+class SpareBuffers {
+public:
+    static SpareBuffers& instance() {
+        // Never destroyed: textures may go after static destructors ran.
+        static SpareBuffers* spares = new SpareBuffers;
+        return *spares;
+    }
+
+    /// `bytes` zeroes, in a kept buffer of that size where there is one.
+    std::vector<uint8_t> take(size_t bytes) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            for (auto it = _kept.begin(); it != _kept.end(); ++it) {
+                if (it->size() == bytes) {
+                    std::vector<uint8_t> buffer = std::move(*it);
+                    _kept.erase(it);
+                    std::memset(buffer.data(), 0, buffer.size());
+                    return buffer;
+                }
+            }
+        }
+        return std::vector<uint8_t>(bytes, 0);
+    }
+
+    void give(std::vector<uint8_t>&& buffer) {
+        if (buffer.size() < kSmallest)
+            return;
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_kept.size() == kKept)
+            _kept.erase(_kept.begin());
+        _kept.push_back(std::move(buffer));
+    }
+
+private:
+    static constexpr size_t kSmallest = 1024 * 1024;
+    static constexpr size_t kKept = 4;
+    std::mutex _mutex;
+    std::vector<std::vector<uint8_t>> _kept;
+};
 }  // namespace
 
 Texture2D::Texture2D() : _serial(lastSerial.fetch_add(1, std::memory_order_relaxed) + 1) {}
@@ -21,7 +66,8 @@ Texture2D* Texture2D::create(int width, int height) {
     auto* texture = new Texture2D();
     texture->_width = width;
     texture->_height = height;
-    texture->_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    texture->_pixels =
+        SpareBuffers::instance().take(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     texture->autorelease();
     return texture;
 }
@@ -166,6 +212,7 @@ void Texture2D::setBackendHandle(void* handle, void (*destroy)(void*)) {
 Texture2D::~Texture2D() {
     if (_backend && _destroyBackend)
         _destroyBackend(_backend);
+    SpareBuffers::instance().give(std::move(_pixels));
 }
 
 }  // namespace engine
