@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/base/MemoryTuning.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ public:
     }
 
     void give(std::vector<uint8_t>&& buffer) {
-        if (buffer.size() < kSmallest)
+        if (buffer.size() < static_cast<size_t>(kLargeBlockBytes))
             return;
         std::lock_guard<std::mutex> lock(_mutex);
         if (_kept.size() == kKept)
@@ -51,7 +52,6 @@ public:
     }
 
 private:
-    static constexpr size_t kSmallest = 1024 * 1024;
     static constexpr size_t kKept = 4;
     std::mutex _mutex;
     std::vector<std::vector<uint8_t>> _kept;
