@@ -182,6 +182,58 @@ __attribute__((target("avx2"))) void bilinearInnerAvx2(const uint8_t* texels, in
         bilinearOctet(lowest, stride, rowStep, uA, vA, uB, vB, out + i * 4);
     }
 }
+
+// Four pixels of a level row from their texel pairs (as texelPairs lays
+// them out) and 16.16 positions ([0 1 2 3] in both halves).
+__attribute__((target("avx2"), always_inline)) inline __m256i levelQuad(__m256i pairs, __m256i us) {
+    const __m256i spread =
+        _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1, 9, -1, 9, -1, 9,
+                         -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1);
+    const __m256i wu = _mm256_shuffle_epi8(us, spread);
+    const __m256i zero = _mm256_setzero_si256();
+    return lerpWide(_mm256_unpacklo_epi8(pairs, zero), _mm256_unpackhi_epi8(pairs, zero), wu,
+                    _mm256_sub_epi16(_mm256_set1_epi16(256), wu));
+}
+
+// Eight pixels of a level row at positions uA (pixels 0-3) and uB (4-7).
+__attribute__((target("avx2"), always_inline)) inline void levelOctet(const uint8_t* level,
+                                                                      __m256i uA, __m256i uB,
+                                                                      uint8_t* out) {
+    const __m256i us = _mm256_blend_epi32(uA, uB, 0xf0);
+    const __m256i offsets = _mm256_slli_epi32(_mm256_srai_epi32(us, 16), 2);
+    const __m256i first = levelQuad(texelPairs(level, _mm256_castsi256_si128(offsets)), uA);
+    const __m256i second = levelQuad(texelPairs(level, _mm256_extracti128_si256(offsets, 1)), uB);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8));
+}
+
+// A row whose sample points all lie on one texel row: the vertical lerps in
+// `level` (see levelRun) lerped across, eight pixels at a time, with the
+// weights and rounding of bilinearInnerAvx2, so the bytes match. At least
+// eight pixels, every one reading inside `level`.
+__attribute__((target("avx2"))) void levelInnerAvx2(const uint8_t* level, int32_t fu, int32_t du,
+                                                    int count, uint8_t* out) {
+    auto at = [](int32_t start, int32_t step, int index) {
+        return static_cast<int32_t>(static_cast<uint32_t>(start) +
+                                    static_cast<uint32_t>(step) * static_cast<uint32_t>(index));
+    };
+    const __m256i uSteps =
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3), _mm256_set1_epi32(du));
+    const __m256i u8 = _mm256_set1_epi32(at(0, du, 8)), u4 = _mm256_set1_epi32(at(0, du, 4));
+    __m256i uA = _mm256_add_epi32(_mm256_set1_epi32(fu), uSteps);
+    __m256i uB = _mm256_add_epi32(uA, u4);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        levelOctet(level, uA, uB, out + i * 4);
+        uA = _mm256_add_epi32(uA, u8);
+        uB = _mm256_add_epi32(uB, u8);
+    }
+    if (i < count) {  // moved back to end at the run's end, as above
+        i = count - 8;
+        uA = _mm256_add_epi32(_mm256_set1_epi32(at(fu, du, i)), uSteps);
+        levelOctet(level, uA, _mm256_add_epi32(uA, u4), out + i * 4);
+    }
+}
 #endif
 
 }  // namespace
@@ -264,6 +316,8 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const
     int32_t fv = toFixed(v - 0.5f);
     const int32_t du = toFixed(_map.a);
     const int32_t dv = toFixed(_map.b);
+    if (dv == 0 && levelRun(fu, fv, du, count, out))
+        return;
     // Columns whose four texels all lie inside run without bounds checks.
     int inner = 0, innerEnd = 0, vBegin = 0, vEnd = 0;
     stepsWithin(fu, du, 0, (int64_t{_width} - 1) * 65536 - 1, count, inner, innerEnd);
@@ -304,6 +358,67 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const
     fu = pu;
     fv = pv;
     edges(i, count);
+}
+
+bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint8_t* out) const {
+    // Every pixel reads the same two texel rows with the same weight: each
+    // column's vertical lerp is worked out once, then only lerped across.
+    // Worth it while the run reads no more columns than it has pixels (a
+    // picture drawn at its size or enlarged, as skeleton parts mostly are).
+    auto at = [](int32_t start, int32_t step, int index) {
+        return static_cast<int32_t>(static_cast<uint32_t>(start) +
+                                    static_cast<uint32_t>(step) * static_cast<uint32_t>(index));
+    };
+    const int firstColumn = fu >> 16, lastColumn = at(fu, du, count - 1) >> 16;
+    const int lo = std::min(firstColumn, lastColumn), hi = std::max(firstColumn, lastColumn) + 1;
+    constexpr int kMostColumns = 1024;
+    const int columns = hi - lo + 1;
+    if (columns > kMostColumns || columns > count + 2)
+        return false;
+    alignas(32) uint8_t level[(kMostColumns + 1) * 4];
+    const int iy = fv >> 16;
+    const uint16_t wy = weightOf(fv);
+    auto texel = [this](int x, int y) {
+        const int cx = std::clamp(x, 0, _width - 1), cy = std::clamp(y, 0, _height - 1);
+        uint32_t t;
+        std::memcpy(&t, _texels + static_cast<std::ptrdiff_t>(cy) * _stride + cx * 4, 4);
+        const uint32_t inside = _repeatEdges | ((cx == x) & (cy == y));
+        return t & (0u - inside);
+    };
+    const PixelLanes weight = {wy, wy, wy, wy, wy, wy, wy, wy};
+    for (int c = 0; c < columns; c += 2) {
+        // Two columns at a time; the one past the last is never read.
+        const uint64_t top = texel(lo + c, iy) | static_cast<uint64_t>(texel(lo + c + 1, iy)) << 32;
+        const uint64_t bottom =
+            texel(lo + c, iy + 1) | static_cast<uint64_t>(texel(lo + c + 1, iy + 1)) << 32;
+        uint8_t topBytes[8], bottomBytes[8];
+        std::memcpy(topBytes, &top, 8);
+        std::memcpy(bottomBytes, &bottom, 8);
+        storePixelPair(lerpLanes(loadPixelPair(topBytes), loadPixelPair(bottomBytes), weight),
+                       level + c * 4);
+    }
+    // Positions from the first lerped column on; the weights' bits stay.
+    int32_t pu = at(fu, -65536, lo);
+#if defined(TENDWELL_WIDE_LANES)
+    if (count >= 8 && wideLanesOf<AffineSampler>().on()) {
+        levelInnerAvx2(level, pu, du, count, out);
+        return true;
+    }
+#endif
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const int32_t pv = pu + du;
+        storePixels(loadPixelPair(level + (pu >> 16) * 4), weightOf(pu),
+                    loadPixelPair(level + (pv >> 16) * 4), weightOf(pv), out + i * 4);
+        pu = pv + du;
+    }
+    if (i < count) {
+        uint8_t both[8];
+        const PixelLanes column = loadPixelPair(level + (pu >> 16) * 4);
+        storePixels(column, weightOf(pu), column, weightOf(pu), both);
+        std::memcpy(out + i * 4, both, 4);
+    }
+    return true;
 }
 
 void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8_t* out) const {

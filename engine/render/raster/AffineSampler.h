@@ -38,6 +38,9 @@ public:
 
 private:
     void bilinearRun(float u, float v, int count, uint8_t* out) const;
+    /// bilinearRun for a run along one texel row (no step in v); false when
+    /// it reads too many columns for that to pay.
+    bool levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint8_t* out) const;
     void nearestRun(float u, float v, int count, uint8_t* out) const;
     /// Columns [first, last) of the run where the sample point lies within
     /// `margin` of the region.

@@ -137,6 +137,8 @@ TEST_P(AffineSamplerOutside, BilinearGivesTheFixedPointReferenceByteForByte) {
         if (trial % 4 == 0) {  // zoomed in: long runs inside the region
             map.a *= 0.1f, map.b *= 0.1f, map.c *= 0.1f, map.d *= 0.1f;
         }
+        if (trial % 3 == 0)  // rows along one texel row, as an upright part gives
+            map.b = 0;
         const AffineSampler sampler(memory.firstRow, region.width, region.height, memory.stride,
                                     map, true, GetParam());
         const int count = 1 + static_cast<int>(random() % 90);

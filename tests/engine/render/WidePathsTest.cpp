@@ -36,8 +36,10 @@ TEST(WidePathsTest, WideLanesSampleTheSameBytesAsTheBaseline) {
         const uint8_t* firstRow =
             bottomUp ? texels.data() + static_cast<size_t>(height - 1) * stride : texels.data();
         const float a = angle(random), s = trial % 5 == 0 ? 0.05f : scale(random);
-        const AffineTransform map{std::cos(a) / s, std::sin(a) / s, -std::sin(a) / s,
-                                  std::cos(a) / s, shift(random),   shift(random)};
+        // Every fourth map keeps each row on one texel row (an upright part).
+        const AffineTransform map{std::cos(a) / s,  trial % 4 == 1 ? 0 : std::sin(a) / s,
+                                  -std::sin(a) / s, std::cos(a) / s,
+                                  shift(random),    shift(random)};
         const auto outside =
             trial % 2 ? AffineSampler::Outside::Transparent : AffineSampler::Outside::EdgeRepeated;
         const AffineSampler sampler(firstRow, width, height, bottomUp ? -stride : stride, map, true,
