@@ -7,6 +7,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "engine/render/raster/WideLanes.h"
 
 namespace engine {
 
@@ -85,8 +90,49 @@ inline PixelLanes divide255(const PixelLanes& x) {
     return (t + (t >> 8)) >> 8;
 }
 
+/// The switch of multiplyPixels' 256-bit lanes.
+struct PixelMultiplication {};
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace detail {
+
+// multiplyPixels eight pixels at a time (`count` a multiple of eight), with
+// the same rounded division, so the bytes are the same.
+__attribute__((target("avx2"))) inline void multiplyOctets(uint8_t* pixels, size_t count,
+                                                           const uint8_t factors[4]) {
+    uint32_t packed;
+    std::memcpy(&packed, factors, 4);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i factor = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(packed)), zero);
+    const __m256i half = _mm256_set1_epi16(128);
+    auto divide255 = [&](__m256i x) __attribute__((target("avx2"))) {
+        const __m256i t = _mm256_add_epi16(x, half);
+        return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    };
+    for (size_t i = 0; i < count; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(pixels + i * 4);
+        const __m256i bytes = _mm256_loadu_si256(p);
+        const __m256i low =
+            divide255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(bytes, zero), factor));
+        const __m256i high =
+            divide255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(bytes, zero), factor));
+        _mm256_storeu_si256(p, _mm256_packus_epi16(low, high));
+    }
+}
+
+}  // namespace detail
+#endif
+
 /// Multiplies each channel of `count` pixels by its own factor / 255.
 inline void multiplyPixels(uint8_t* pixels, size_t count, const uint8_t factors[4]) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (count >= 8 && wideLanesOf<PixelMultiplication>().on()) {
+        const size_t octets = count & ~size_t{7};
+        detail::multiplyOctets(pixels, octets, factors);
+        pixels += octets * 4;
+        count -= octets;
+    }
+#endif
     const PixelLanes factor = {factors[0], factors[1], factors[2], factors[3],
                                factors[0], factors[1], factors[2], factors[3]};
     size_t i = 0;

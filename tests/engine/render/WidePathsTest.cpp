@@ -12,6 +12,7 @@
 
 #include "engine/render/raster/AffineSampler.h"
 #include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/PixelLanes.h"
 #include "engine/render/raster/QuadRasterizer.h"
 #include "engine/render/raster/ShiftSampler.h"
 #include "tests/engine/render/PixelTestSupport.h"
@@ -54,6 +55,35 @@ TEST(WidePathsTest, WideLanesSampleTheSameBytesAsTheBaseline) {
             sampler.sampleRow(row, -10, count, narrow.data());
             AffineSampler::allowWideLanes(before);
             ASSERT_EQ(wide, narrow) << "trial " << trial << ", row " << row;
+        }
+    }
+}
+
+// Tints and opacities scale pixels eight at a time where the lanes allow,
+// then the rest one pair at a time: every length and offset against the
+// pairwise loop alone, and against the rounded product itself.
+TEST(WidePathsTest, WideMultiplicationGivesTheBaselinesBytes) {
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 200; ++trial) {
+        const size_t count = random() % 40;
+        std::vector<uint8_t> pixels(count * 4 + 4);
+        for (uint8_t& byte : pixels)
+            byte = static_cast<uint8_t>(random());
+        const uint8_t factors[4] = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                                    static_cast<uint8_t>(random()), 255};
+        const size_t offset = trial % 2;  // unaligned starts
+        std::vector<uint8_t> wide = pixels, narrow = pixels;
+        const bool before = wideLanesOf<PixelMultiplication>().allow(true);
+        multiplyPixels(wide.data() + offset * 4, count, factors);
+        wideLanesOf<PixelMultiplication>().allow(false);
+        multiplyPixels(narrow.data() + offset * 4, count, factors);
+        wideLanesOf<PixelMultiplication>().allow(before);
+        ASSERT_EQ(wide, narrow) << "trial " << trial;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const size_t pixel = i / 4;
+            const bool scaled = pixel >= offset && pixel < offset + count;
+            const int expected = scaled ? (pixels[i] * factors[i % 4] * 2 + 255) / 510 : pixels[i];
+            ASSERT_EQ(wide[i], expected) << "trial " << trial << " byte " << i;
         }
     }
 }
