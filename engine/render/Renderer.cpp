@@ -59,7 +59,13 @@ struct Renderer::Impl {
     bool rendering = false;
     size_t drawnQuads = 0;
     QuadRasterizer quads;
-    Occlusion occlusion;  ///< kept, so that a steady frame allocates nothing
+    // What later draws paint over of each upright picture's pixels: all kept,
+    // so that a steady frame allocates nothing.
+    Occlusion paintedOver;
+    std::vector<Occlusion> leftOut;
+    std::vector<int> leftOutOf;  ///< per command, its entry in leftOut (-1: none)
+    size_t leftOutUsed = 0;
+    /// Pictures smaller than this are not worth the bookkeeping, either way.
     static constexpr int kOccluderPixels = 64 * 64;
     TriangleRasterizer triangles;
     SteadyPrefix steady;
@@ -68,10 +74,18 @@ struct Renderer::Impl {
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
     void execute(Command& command, const Occlusion* covered = nullptr);
-    /// What later draws (before `horizon`) paint over of the quad at
-    /// `index`'s pixels, or null.
-    const Occlusion* occlusionFor(const std::vector<Command>& commands, size_t index,
-                                  size_t horizon);
+    /// Works out, for the commands from `from` on, what later draws paint
+    /// over of each picture's pixels; none of it reaches past `keepAt` from
+    /// before it (pixels kept there must be whole).
+    void planOcclusion(const std::vector<Command>& commands, size_t from, size_t keepAt);
+    /// The same for the draws [begin, end) into the frame target, walked
+    /// from the last: each picture sees the opaque runs of those above it.
+    void sweepOcclusion(const std::vector<Command>& commands, size_t begin, size_t end);
+    const Occlusion* occlusionOf(size_t index) const {
+        return index < leftOutOf.size() && leftOutOf[index] >= 0
+                   ? &leftOut[static_cast<size_t>(leftOutOf[index])]
+                   : nullptr;
+    }
     bool isWastedClear(const std::vector<Command>& commands, size_t index, size_t horizon);
     /// How much of a frame's queue the kept pixels of the frame before stand
     /// for, and where to keep new ones.
@@ -79,24 +93,56 @@ struct Renderer::Impl {
     void clear(Texture2D& target, const Color4F& color);
 };
 
-const Occlusion* Renderer::Impl::occlusionFor(const std::vector<Command>& commands, size_t index,
-                                              size_t horizon) {
-    const auto& q = std::get<QueuedQuad>(commands[index]);
-    const Texture2D& target = currentTarget();
-    // Only a large opaque copy (a background) is worth the look ahead, and
-    // only large opaque pictures over it (panels, patients) are looked for.
-    const int area = target.getPixelsWide() * target.getPixelsHigh();
-    if (!quads.isOpaqueCopy(target, q.quad, alphaOnly, area / 8))
-        return nullptr;
-    occlusion.reset(target.getPixelsHigh());
-    for (size_t i = index + 1; i < horizon; ++i) {
-        if (const auto* later = std::get_if<QueuedQuad>(&commands[i])) {
-            quads.addOpaqueRuns(target, later->quad, alphaOnly, kOccluderPixels, occlusion);
-        } else if (!std::holds_alternative<QueuedTriangles>(commands[i])) {
-            break;  // as for a clear: what comes after may read or switch the target
+void Renderer::Impl::planOcclusion(const std::vector<Command>& commands, size_t from,
+                                   size_t keepAt) {
+    leftOutOf.assign(commands.size(), -1);
+    leftOutUsed = 0;
+    // Runs of draws into the frame target with every channel written; any
+    // other command (a clear, another target, a custom command that may
+    // read the pixels, a colour mask) ends a run.
+    size_t depth = targets.size();
+    bool masked = alphaOnly;
+    size_t runStart = from;
+    for (size_t i = from; i <= commands.size(); ++i) {
+        const bool draw =
+            i < commands.size() && (std::holds_alternative<QueuedQuad>(commands[i]) ||
+                                    std::holds_alternative<QueuedTriangles>(commands[i]));
+        const bool inRun = draw && depth == 0 && !masked && i != keepAt;
+        if (!inRun) {
+            if (i > runStart)
+                sweepOcclusion(commands, runStart, i);
+            runStart = draw && depth == 0 && !masked ? i : i + 1;
+        }
+        if (i == commands.size())
+            break;
+        if (std::holds_alternative<QueuedBegin>(commands[i])) {
+            ++depth;
+        } else if (std::holds_alternative<QueuedEnd>(commands[i])) {
+            depth -= depth > 0;
+        } else if (const auto* mask = std::get_if<QueuedColorMask>(&commands[i])) {
+            masked = mask->alphaOnly;
         }
     }
-    return occlusion.isEmpty() ? nullptr : &occlusion;
+}
+
+void Renderer::Impl::sweepOcclusion(const std::vector<Command>& commands, size_t begin,
+                                    size_t end) {
+    const Texture2D& target = *frameTarget;
+    paintedOver.reset(target.getPixelsHigh());
+    for (size_t i = end; i-- > begin;) {
+        const auto* q = std::get_if<QueuedQuad>(&commands[i]);
+        if (!q)
+            continue;  // triangles paint over nothing for certain
+        int firstRow = 0, lastRow = 0;
+        if (!paintedOver.isEmpty() &&
+            quads.mayLeaveOut(target, q->quad, false, kOccluderPixels, firstRow, lastRow)) {
+            if (leftOutUsed == leftOut.size())
+                leftOut.emplace_back();
+            if (leftOut[leftOutUsed].copyRows(paintedOver, firstRow, lastRow))
+                leftOutOf[i] = static_cast<int>(leftOutUsed++);
+        }
+        quads.addOpaqueRuns(target, q->quad, false, kOccluderPixels, paintedOver);
+    }
 }
 
 void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
@@ -276,6 +322,7 @@ void Renderer::render() {
         firstPass = false;
         if (plan.skip > 0)
             impl.steady.restore(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);
+        impl.planOcclusion(running, plan.skip, plan.keepAt);
         for (size_t i = plan.skip; i < running.size(); ++i) {
             // Pixels kept after the steady draws must not count on later
             // draws to paint over what they leave out.
@@ -283,12 +330,9 @@ void Renderer::render() {
             // A clear under an opaque full-target picture (a scene's
             // background) would only be painted over.
             if (!impl.isWastedClear(running, i, horizon)) {
-                // Background pixels under opaque pictures drawn later in the
-                // same target are left out: they would only be painted over.
-                const Occlusion* covered = std::holds_alternative<QueuedQuad>(running[i])
-                                               ? impl.occlusionFor(running, i, horizon)
-                                               : nullptr;
-                impl.execute(running[i], covered);
+                // Pixels under opaque pictures drawn later in the same
+                // target are left out: they would only be painted over.
+                impl.execute(running[i], impl.occlusionOf(i));
             }
             if (i + 1 == plan.keepAt)
                 impl.steady.keep(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);

@@ -208,18 +208,30 @@ const Texture2D::RowCoverage& coverageOf(const Texture2D::RowCoverage* coverage,
     return coverage[region.sourceY0 + (region.flipped ? region.height - 1 - regionRow : regionRow)];
 }
 
-// Copies `bytes` of an opaque row, leaving out the columns a later draw
-// paints over (`skip`, target columns; `x0` is the row's first column).
-void copyAround(uint8_t* out, const uint8_t* in, int x0, int width, Occlusion::Run skip) {
-    const int begin = std::clamp(skip.begin - x0, 0, width);
-    const int end = std::clamp(skip.end - x0, begin, width);
+// Calls `draw(a, b)` for the parts of the row's pixels [first, last) (0 at
+// target column x0) that `skip` (target columns) leaves: one, two or none.
+template <typename Draw>
+void aroundRun(int x0, int first, int last, Occlusion::Run skip, Draw&& draw) {
+    const int begin = std::clamp(skip.begin - x0, first, last);
+    const int end = std::clamp(skip.end - x0, begin, last);
     if (begin >= end) {
-        std::memcpy(out, in, static_cast<size_t>(width) * 4);
+        draw(first, last);
         return;
     }
-    std::memcpy(out, in, static_cast<size_t>(begin) * 4);
-    std::memcpy(out + static_cast<size_t>(end) * 4, in + static_cast<size_t>(end) * 4,
-                static_cast<size_t>(width - end) * 4);
+    if (first < begin)
+        draw(first, begin);
+    if (end < last)
+        draw(end, last);
+}
+
+// The pixels of a row, all of them or those `occlusion` leaves.
+template <typename Draw>
+void drawUncovered(const Occlusion* occlusion, int row, int x0, int first, int last, Draw&& draw) {
+    if (occlusion) {
+        aroundRun(x0, first, last, occlusion->at(row), draw);
+    } else if (first < last) {
+        draw(first, last);
+    }
 }
 
 bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const PixelBox& box,
@@ -228,7 +240,6 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
     if (!wholePixelShift(region, box, shiftX, shiftY))
         return false;
     const int left = box.x0 + shiftX;
-    const size_t bytes = static_cast<size_t>(box.width()) * 4;
     // Where the source's rows are known, only their live columns are read:
     // clear runs are skipped and opaque ones copied without testing a texel.
     const Texture2D::RowCoverage* coverage = opaque ? nullptr : region.source->rowCoverage();
@@ -238,12 +249,15 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
         const uint8_t* in = region.firstRow +
                             static_cast<std::ptrdiff_t>(row + shiftY) * region.stride +
                             static_cast<std::ptrdiff_t>(left) * 4;
-        if (opaque && occlusion) {
-            copyAround(out, in, box.x0, box.width(), occlusion->at(row));
-        } else if (opaque) {
-            std::memcpy(out, in, bytes);
+        if (opaque) {
+            drawUncovered(occlusion, row, box.x0, 0, box.width(), [&](int a, int b) {
+                std::memcpy(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4,
+                            static_cast<size_t>(b - a) * 4);
+            });
         } else if (!coverage) {
-            overSpan(out, in, box.width());
+            drawUncovered(occlusion, row, box.x0, 0, box.width(), [&](int a, int b) {
+                overSpan(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4, b - a);
+            });
         } else {
             const Texture2D::RowCoverage& c = coverageOf(coverage, region, row + shiftY);
             // All in the span's own columns, 0 at the box's left edge.
@@ -252,15 +266,17 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
             const int end = std::min(c.liveEnd - origin, box.width());
             if (begin >= end)
                 continue;
-            const int solidBegin = std::clamp(c.opaqueBegin - origin, begin, end);
-            const int solidEnd = std::clamp(c.opaqueEnd - origin, solidBegin, end);
-            overSpan(out + static_cast<size_t>(begin) * 4, in + static_cast<size_t>(begin) * 4,
-                     solidBegin - begin);
-            std::memcpy(out + static_cast<size_t>(solidBegin) * 4,
-                        in + static_cast<size_t>(solidBegin) * 4,
-                        static_cast<size_t>(solidEnd - solidBegin) * 4);
-            overSpan(out + static_cast<size_t>(solidEnd) * 4,
-                     in + static_cast<size_t>(solidEnd) * 4, end - solidEnd);
+            drawUncovered(occlusion, row, box.x0, begin, end, [&](int a, int b) {
+                const int solidBegin = std::clamp(c.opaqueBegin - origin, a, b);
+                const int solidEnd = std::clamp(c.opaqueEnd - origin, solidBegin, b);
+                overSpan(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4,
+                         solidBegin - a);
+                std::memcpy(out + static_cast<size_t>(solidBegin) * 4,
+                            in + static_cast<size_t>(solidBegin) * 4,
+                            static_cast<size_t>(solidEnd - solidBegin) * 4);
+                overSpan(out + static_cast<size_t>(solidEnd) * 4,
+                         in + static_cast<size_t>(solidEnd) * 4, b - solidEnd);
+            });
         }
     }
     return true;
@@ -270,7 +286,7 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
 // one row at a time: sampled straight onto the target unless an opacity
 // has to scale the samples first.
 void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
-                     std::vector<uint8_t>& scratch) {
+                     const Occlusion* occlusion, std::vector<uint8_t>& scratch) {
     const int width = box.width();
     if (scratch.size() < static_cast<size_t>(width) * 4)
         scratch.resize(static_cast<size_t>(width) * 4);
@@ -317,23 +333,29 @@ void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& bo
             if (first >= last)
                 continue;
         }
-        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
-                       static_cast<size_t>(box.x0 + first) * 4;
-        if (opacity == 255) {
-            sampler.overRow(row, box.x0 + first, last - first, out);
-            continue;
-        }
-        uint8_t* samples = scratch.data();
-        sampler.sampleRow(row, box.x0 + first, last - first, samples);
-        multiplyPixels(samples, static_cast<size_t>(last - first), factors);
-        overSpan(out, samples, last - first);
+        uint8_t* rowStart = target.data() + static_cast<size_t>(row) * target.stride() +
+                            static_cast<size_t>(box.x0) * 4;
+        // Each pixel's sample depends on its column alone, so a row drawn
+        // in parts gives the bytes of the whole.
+        drawUncovered(occlusion, row, box.x0, first, last, [&](int a, int b) {
+            uint8_t* out = rowStart + static_cast<size_t>(a) * 4;
+            if (opacity == 255) {
+                sampler.overRow(row, box.x0 + a, b - a, out);
+                return;
+            }
+            uint8_t* samples = scratch.data();
+            sampler.sampleRow(row, box.x0 + a, b - a, samples);
+            multiplyPixels(samples, static_cast<size_t>(b - a), factors);
+            overSpan(out, samples, b - a);
+        });
     }
 }
 
 // Premultiplied over of a quad filtered at a fractional shift or turned, one
 // row of samples at a time.
 void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& box, bool shifted,
-                     bool smooth, uint8_t opacity, std::vector<uint8_t>& scratch) {
+                     bool smooth, uint8_t opacity, const Occlusion* occlusion,
+                     std::vector<uint8_t>& scratch) {
     const int width = box.width();
     if (scratch.size() < static_cast<size_t>(width) * 4)
         scratch.resize(static_cast<size_t>(width) * 4);
@@ -351,7 +373,7 @@ void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& bo
     };
     const AffineTransform& map = region.targetToRegion;
     if (shifted) {
-        drawShiftedRows(target, region, box, opacity, scratch);
+        drawShiftedRows(target, region, box, opacity, occlusion, scratch);
         return;
     }
     // Columns the sampler leaves out would be transparent: over them the
@@ -380,7 +402,8 @@ void liveRegionColumns(const Region& region, const Texture2D::RowCoverage* cover
 // each column's texels once, and blends straight onto the target unless an
 // opacity has to scale the samples first.
 void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
-                    ScaleSampler& sampler, std::vector<uint8_t>& scratch) {
+                    const Occlusion* occlusion, ScaleSampler& sampler,
+                    std::vector<uint8_t>& scratch) {
     const int width = box.width();
     if (opacity < 255 && scratch.size() < static_cast<size_t>(width) * 4)
         scratch.resize(static_cast<size_t>(width) * 4);
@@ -415,17 +438,61 @@ void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box
             if (first >= last)
                 continue;
         }
-        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
-                       static_cast<size_t>(box.x0 + first) * 4;
-        if (opacity == 255) {
-            sampler.overRow(row, first, last, out);
-            continue;
-        }
-        uint8_t* samples = scratch.data();
-        sampler.sampleRow(row, first, last, samples);
-        multiplyPixels(samples, static_cast<size_t>(last - first), factors);
-        overSpan(out, samples, last - first);
+        uint8_t* rowStart = target.data() + static_cast<size_t>(row) * target.stride() +
+                            static_cast<size_t>(box.x0) * 4;
+        drawUncovered(occlusion, row, box.x0, first, last, [&](int a, int b) {
+            uint8_t* out = rowStart + static_cast<size_t>(a) * 4;
+            if (opacity == 255) {
+                sampler.overRow(row, a, b, out);
+                return;
+            }
+            uint8_t* samples = scratch.data();
+            sampler.sampleRow(row, a, b, samples);
+            multiplyPixels(samples, static_cast<size_t>(b - a), factors);
+            overSpan(out, samples, b - a);
+        });
     }
+}
+
+// The pixels of an upright picture placed between pixels whose four texels
+// are all opaque: bilinear lerps of opaque texels are opaque. Pixels past
+// the region's left and right edges are left to the draws themselves.
+bool addShiftedOpaqueRuns(const Texture2D& texture, const Region& region, const PixelBox& box,
+                          Occlusion& occlusion) {
+    const AffineTransform& map = region.targetToRegion;
+    if (!(isNear(map.a, 1) && isNear(map.b, 0) && isNear(map.c, 0) && isNear(map.d, 1)))
+        return false;
+    const Texture2D::RowCoverage* coverage = texture.isOpaque() ? nullptr : texture.rowCoverage();
+    if (!coverage && !texture.isOpaque())
+        return false;
+    const ShiftSampler sampler(region.firstRow, region.width, region.height, region.stride, map.tx,
+                               map.ty);
+    // Region columns [begin, end) opaque in region row `regionRow`.
+    auto opaqueColumns = [&](int regionRow, int& begin, int& end) {
+        if (!coverage) {
+            begin = 0, end = region.width;
+            return;
+        }
+        const Texture2D::RowCoverage& c = coverageOf(coverage, region, regionRow);
+        begin = std::clamp(c.opaqueBegin - region.sourceX0, 0, region.width);
+        end = std::clamp(c.opaqueEnd - region.sourceX0, 0, region.width);
+    };
+    const int column0 = sampler.leftColumn(0);
+    bool added = false;
+    for (int row = box.y0; row < box.y1; ++row) {
+        int upperBegin = 0, upperEnd = 0, lowerBegin = 0, lowerEnd = 0;
+        opaqueColumns(sampler.upperRow(row), upperBegin, upperEnd);
+        opaqueColumns(sampler.lowerRow(row), lowerBegin, lowerEnd);
+        // Pixel x reads columns x + column0 and the next: both in each run.
+        const int begin = std::max({upperBegin, lowerBegin}) - column0;
+        const int end = std::min({upperEnd, lowerEnd}) - 1 - column0;
+        const int first = std::max(begin, box.x0), last = std::min(end, box.x1);
+        if (first < last) {
+            occlusion.add(row, first, last);
+            added = true;
+        }
+    }
+    return added;
 }
 
 }  // namespace
@@ -451,27 +518,30 @@ bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alpha
     return drawTextured(target, quad, mapping, box, alphaOnly, occlusion);
 }
 
-bool QuadRasterizer::isOpaqueCopy(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
-                                  int minimumPixels) const {
-    if (alphaOnly || quad.blend != BlendFunc::ALPHA_PREMULTIPLIED || quad.color.a != 255 ||
-        !quad.texture || quad.texture == &target)
+bool QuadRasterizer::mayLeaveOut(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                                 int minimumPixels, int& firstRow, int& lastRow) const {
+    // The draws of premultiplied over on upright pictures take occlusion
+    // (whole-pixel copies, shifted and scaled rows); others ignore it.
+    if (alphaOnly || quad.blend != BlendFunc::ALPHA_PREMULTIPLIED || !quad.texture ||
+        quad.texture == &target)
         return false;
     const QuadMapping mapping(quad);
     if (mapping.isDegenerate() || !mapping.isAxisAligned())
         return false;
     const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
-    return static_cast<int64_t>(box.width()) * box.height() >= minimumPixels &&
-           quad.texture->isOpaque();
+    if (box.isEmpty() || static_cast<int64_t>(box.width()) * box.height() < minimumPixels)
+        return false;
+    firstRow = box.y0;
+    lastRow = box.y1;
+    return true;
 }
 
 bool QuadRasterizer::addOpaqueRuns(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
                                    int minimumPixels, Occlusion& occlusion) const {
-    // Exactly the quads drawWholePixels copies: premultiplied over at full
-    // opacity, untinted, on whole pixels. Their opaque texels replace the
-    // target's pixels whatever was there.
-    const bool untinted = quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255;
+    // Premultiplied over at full opacity: an opaque texel replaces the
+    // target's pixel whatever was there. A tint keeps the texels' alpha.
     if (alphaOnly || quad.blend != BlendFunc::ALPHA_PREMULTIPLIED || quad.color.a != 255 ||
-        !untinted || !quad.texture || quad.texture == &target)
+        !quad.texture || quad.texture == &target)
         return false;
     const QuadMapping mapping(quad);
     if (mapping.isDegenerate() || !mapping.isAxisAligned())
@@ -490,7 +560,7 @@ bool QuadRasterizer::addOpaqueRuns(const Texture2D& target, const QuadCommand& q
                                    texture.stride(), texels, mapping);
     int shiftX = 0, shiftY = 0;
     if (!wholePixelShift(region, box, shiftX, shiftY))
-        return false;
+        return texture.isSmooth() && addShiftedOpaqueRuns(texture, region, box, occlusion);
     if (texture.isOpaque()) {
         for (int row = box.y0; row < box.y1; ++row)
             occlusion.add(row, box.x0, box.x1);
@@ -576,14 +646,15 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
         return true;
     }
     if (plainOver && (shifted || !axisAligned)) {
-        drawSampledRows(target, region, box, shifted, texture.isSmooth(), opacity, _scratch);
+        drawSampledRows(target, region, box, shifted, texture.isSmooth(), opacity, occlusion,
+                        _scratch);
         return true;
     }
     // Scaled and filtered (a whole-pixel copy, mirrored or not, is exact
     // through the compositor's nearest texel).
     if (plainOver && axisAligned && !shifted && texture.isSmooth() && isNear(map.b, 0) &&
         isNear(map.c, 0) && !hitsTexelCentres(map)) {
-        drawScaledRows(target, region, box, opacity, _scaled, _scratch);
+        drawScaledRows(target, region, box, opacity, occlusion, _scaled, _scratch);
         return true;
     }
     if (compositorCovers && axisAligned && !shifted && (opacity == 255 || !passes.selfMasked)) {

@@ -15,19 +15,24 @@ struct PixelBox;
 
 /// Per target row, one run of columns [begin, end) that later draws are known
 /// to paint over with opaque texels, so that a draw under them may leave
-/// those pixels out (the frame's bytes stay the same).
+/// those pixels out (the frame's bytes stay the same). It holds rows
+/// [firstRow, firstRow + rows): a copy of just the rows one draw covers.
 class Occlusion {
 public:
     struct Run {
         int begin = 0, end = 0;
     };
     /// Empty, for a target of `rows` rows.
-    void reset(int rows) {
+    void reset(int rows) { reset(0, rows); }
+    /// Empty, for rows [firstRow, firstRow + rows).
+    void reset(int firstRow, int rows) {
+        _firstRow = firstRow;
         _runs.assign(static_cast<size_t>(std::max(rows, 0)), Run{});
         _any = false;
     }
     /// Joins a run to the row's (when they touch; otherwise the longer stays).
     void add(int row, int begin, int end) {
+        row -= _firstRow;
         if (row < 0 || static_cast<size_t>(row) >= _runs.size() || begin >= end)
             return;
         Run& run = _runs[static_cast<size_t>(row)];
@@ -39,14 +44,27 @@ public:
         }
         _any = true;
     }
+    /// Becomes `from`'s rows [firstRow, lastRow); false (and empty) when
+    /// none of them has a run.
+    bool copyRows(const Occlusion& from, int firstRow, int lastRow) {
+        reset(firstRow, lastRow - firstRow);
+        for (int row = firstRow; row < lastRow; ++row) {
+            const Run run = from.at(row);
+            _runs[static_cast<size_t>(row - firstRow)] = run;
+            _any = _any || run.begin < run.end;
+        }
+        return _any;
+    }
     bool isEmpty() const { return !_any; }
     Run at(int row) const {
+        row -= _firstRow;
         return row >= 0 && static_cast<size_t>(row) < _runs.size() ? _runs[static_cast<size_t>(row)]
                                                                    : Run{};
     }
 
 private:
     std::vector<Run> _runs;
+    int _firstRow = 0;
     bool _any = false;
 };
 
@@ -61,15 +79,19 @@ private:
 class QuadRasterizer {
 public:
     /// Draws `quad` into `target`; false when it covers no pixel of it. Where
-    /// `occlusion` says later draws paint over, an opaque copy leaves out.
+    /// `occlusion` says later draws paint over, an upright picture drawn over
+    /// (copied, shifted or scaled) leaves those pixels out.
     bool draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly,
               const Occlusion* occlusion = nullptr);
-    /// True for a quad of an opaque picture drawn upright over at least
-    /// `minimumPixels` of the target: one whose copy is worth occluding.
-    bool isOpaqueCopy(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
-                      int minimumPixels) const;
+    /// True for an upright picture drawn over at least `minimumPixels` of the
+    /// target, whose draw may leave out what later draws paint over; its
+    /// rows are [firstRow, lastRow).
+    bool mayLeaveOut(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
+                     int minimumPixels, int& firstRow, int& lastRow) const;
     /// Adds the pixels `quad` certainly replaces with opaque texels (its box,
-    /// of at least `minimumPixels`) to `occlusion`; false when it adds none.
+    /// of at least `minimumPixels`) to `occlusion`: an upright picture at
+    /// full opacity on whole pixels or between them, tinted or not. False
+    /// when it adds none.
     bool addOpaqueRuns(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
                        int minimumPixels, Occlusion& occlusion) const;
     /// True when drawing `quad` would set every pixel of `target` to an

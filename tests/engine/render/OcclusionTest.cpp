@@ -1,6 +1,7 @@
-// Background pixels that an opaque picture drawn later paints over are left
-// out of the background's copy; the frame must come out byte for byte as if
-// every pixel had been copied.
+// Pixels that an opaque picture drawn later paints over are left out of the
+// pictures under it (a background's copy, pictures shifted between pixels or
+// scaled); the frame must come out byte for byte as if every pixel had been
+// drawn.
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
     Renderer renderer;
 };
 
-TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfAFullBackgroundCopy) {
+TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfEveryPixelDrawn) {
     SeededRandom random(5);
     const RefPtr<Texture2D> background = gradient(kWidth, kHeight);
     const PlaceholderShape shapes[] = {PlaceholderShape::Rectangle,
@@ -78,22 +79,27 @@ TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfAFullBackgroundCopy) {
             int picture;
             float x, y;
             int look;  ///< 0 plain, 1 half a pixel off, 2 tinted, 3 translucent, 4 turned, 5 drawn
-                       ///< by triangles
+                       ///< by triangles, 6 enlarged, 7 tinted and a third of a pixel off, 8
+                       ///< translucent and half a pixel off
         };
         std::vector<Overlay> steps;
-        const int count = random.nextInt(1, 5);
+        const int count = random.nextInt(1, 7);
         for (int i = 0; i < count; ++i) {
             steps.push_back({random.nextInt(0, 11), static_cast<float>(random.nextInt(-40, 120)),
-                             static_cast<float>(random.nextInt(-40, 90)), random.nextInt(0, 5)});
+                             static_cast<float>(random.nextInt(-40, 90)), random.nextInt(0, 8)});
         }
         // Partly covered by the background itself now and then.
         const float backgroundX = random.nextInt(0, 3) == 0 ? 20.0f : 0.0f;
-        auto drawFrame = [&](bool fullCopy) {
+        // A custom command after every draw: nothing past it is looked at.
+        auto drawFrame = [&](bool everyPixel) {
+            auto barrier = [&] {
+                if (everyPixel)
+                    renderer.addCustom([](Texture2D&) {});
+            };
             frame().fill(Color4B{7, 7, 7, 255});
             renderer.addQuad(
                 quadOf(background.get(), AffineTransform::translation(backgroundX, 0)));
-            if (fullCopy)
-                renderer.addCustom([](Texture2D&) {});  // nothing after it is looked at
+            barrier();
             for (const Overlay& step : steps) {
                 Texture2D* picture = overlays[step.picture].get();
                 if (step.look == 5) {
@@ -104,19 +110,25 @@ TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfAFullBackgroundCopy) {
                                           {Vec2(step.x, step.y + 50), Vec2(0, 40)}};
                     triangles.indices = {0, 1, 2};
                     renderer.addTriangles(triangles);
+                    barrier();
                     continue;
                 }
                 AffineTransform place = AffineTransform::translation(step.x, step.y);
-                if (step.look == 1)
+                if (step.look == 1 || step.look == 8)
                     place = AffineTransform::translation(step.x + 0.5f, step.y);
+                if (step.look == 7)
+                    place = AffineTransform::translation(step.x + 0.33f, step.y - 0.33f);
                 if (step.look == 4)
                     place = place * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0};
+                if (step.look == 6)
+                    place = place * AffineTransform{1.25f, 0, 0, 1.25f, 0, 0};
                 QuadCommand quad = quadOf(picture, place);
-                if (step.look == 2)
+                if (step.look == 2 || step.look == 7)
                     quad.color = Color4B{255, 120, 60, 255};
-                if (step.look == 3)
+                if (step.look == 3 || step.look == 8)
                     quad.color.a = 170;
                 renderer.addQuad(quad);
+                barrier();
             }
             renderer.render();
             return frameBytes();
