@@ -31,7 +31,9 @@ bool ObjectMask::initWithObject(engine::Node* object, engine::Sprite* maskSprite
 }
 
 void ObjectMask::maskWithoutClear() {
-    _maskedTexture->begin();
+    // Masks are taken as scenes are built: the pictures may still be on the
+    // worker, and the snapshot is not shown before the scene is.
+    _maskedTexture->beginWhenReady();
     if (_object)
         _object->visit();
     _maskedTexture->visitAlphaOnly(_maskSprite.get());

@@ -28,6 +28,7 @@ struct QueuedCustom {
 };
 struct QueuedBegin {
     RefPtr<Texture2D> target;
+    bool mayWait = false;  ///< its draws may wait for their pictures' pixels
 };
 struct QueuedEnd {};
 struct QueuedClear {
@@ -39,6 +40,14 @@ struct QueuedColorMask {
 
 using Command = std::variant<QueuedQuad, QueuedTriangles, QueuedCustom, QueuedBegin, QueuedEnd,
                              QueuedClear, QueuedColorMask>;
+
+const Texture2D* textureOf(const Command& command) {
+    if (const auto* q = std::get_if<QueuedQuad>(&command))
+        return q->texture.get();
+    if (const auto* t = std::get_if<QueuedTriangles>(&command))
+        return t->texture.get();
+    return nullptr;
+}
 
 uint8_t unitToByte(float value) {
     if (!(value > 0))
@@ -70,6 +79,29 @@ struct Renderer::Impl {
     TriangleRasterizer triangles;
     SteadyPrefix steady;
     bool reuseSteady = true;
+
+    // Draws into a target that wait for their pictures' pixels: each block
+    // runs from its begin to its end, in the order queued.
+    struct WaitingBlock {
+        std::vector<Command> commands;
+        RefPtr<Texture2D> target;
+        bool alphaOnly = false;  ///< the colour mask it was queued under
+    };
+    std::vector<WaitingBlock> waiting;
+    /// Per target begun in the queue and not ended yet: whether its draws may wait.
+    std::vector<bool> queuedMayWait;
+    bool queuingMayWait() const { return !queuedMayWait.empty() && queuedMayWait.back(); }
+    static constexpr size_t kNoBlock = ~size_t{0};
+    /// The end of the block begun at `index` when it has to wait, else kNoBlock.
+    size_t blockToHold(const std::vector<Command>& commands, size_t index) const;
+    void hold(std::vector<Command>& commands, size_t begin, size_t end);
+    /// True when `command` reads or draws into a waiting block's target (or
+    /// may: a custom command).
+    bool touchesWaiting(const Command& command) const;
+    /// Runs the first `count` waiting blocks, their pixels landed now if need be.
+    void runWaiting(size_t count);
+    /// Runs the waiting blocks from the first on whose pixels are all in.
+    void runReadyWaiting();
 
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
@@ -145,7 +177,87 @@ void Renderer::Impl::sweepOcclusion(const std::vector<Command>& commands, size_t
     }
 }
 
+size_t Renderer::Impl::blockToHold(const std::vector<Command>& commands, size_t index) const {
+    const auto* begin = std::get_if<QueuedBegin>(&commands[index]);
+    if (!begin || !begin->mayWait || !targets.empty())
+        return kNoBlock;
+    const TextureCache& cache = TextureCache::instance();
+    bool missing = false;
+    int depth = 0;
+    for (size_t i = index; i < commands.size(); ++i) {
+        const Command& command = commands[i];
+        if (std::holds_alternative<QueuedBegin>(command)) {
+            ++depth;
+        } else if (std::holds_alternative<QueuedEnd>(command)) {
+            if (--depth == 0)
+                return missing ? i : kNoBlock;
+        } else if (std::holds_alternative<QueuedCustom>(command)) {
+            return kNoBlock;  // it may look at anything: run it all in order
+        } else if (const Texture2D* texture = textureOf(command)) {
+            missing = missing || !cache.hasPixels(texture);
+        }
+    }
+    return kNoBlock;  // never ended: drawn as it stands
+}
+
+void Renderer::Impl::hold(std::vector<Command>& commands, size_t begin, size_t end) {
+    WaitingBlock block;
+    block.target = std::get<QueuedBegin>(commands[begin]).target;
+    block.alphaOnly = alphaOnly;
+    block.commands.assign(std::make_move_iterator(commands.begin() + static_cast<long>(begin)),
+                          std::make_move_iterator(commands.begin() + static_cast<long>(end) + 1));
+    waiting.push_back(std::move(block));
+}
+
+bool Renderer::Impl::touchesWaiting(const Command& command) const {
+    if (std::holds_alternative<QueuedCustom>(command))
+        return true;
+    const Texture2D* texture = textureOf(command);
+    if (const auto* begin = std::get_if<QueuedBegin>(&command))
+        texture = begin->target.get();
+    if (!texture)
+        return false;
+    for (const WaitingBlock& block : waiting) {
+        if (block.target.get() == texture)
+            return true;
+    }
+    return false;
+}
+
+void Renderer::Impl::runWaiting(size_t count) {
+    // Taken out first: what runs may not add to the list under our feet.
+    std::vector<WaitingBlock> blocks(
+        std::make_move_iterator(waiting.begin()),
+        std::make_move_iterator(waiting.begin() + static_cast<long>(count)));
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<long>(count));
+    const bool mask = alphaOnly;
+    for (WaitingBlock& block : blocks) {
+        alphaOnly = block.alphaOnly;
+        for (Command& command : block.commands)
+            execute(command);
+    }
+    alphaOnly = mask;
+}
+
+void Renderer::Impl::runReadyWaiting() {
+    const TextureCache& cache = TextureCache::instance();
+    size_t ready = 0;
+    for (; ready < waiting.size(); ++ready) {
+        bool allIn = true;
+        for (const Command& command : waiting[ready].commands) {
+            const Texture2D* texture = textureOf(command);
+            allIn = allIn && (!texture || cache.hasPixels(texture));
+        }
+        if (!allIn)
+            break;
+    }
+    if (ready > 0)
+        runWaiting(ready);
+}
+
 void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
+    if (const Texture2D* texture = textureOf(command))
+        TextureCache::instance().needPixels(texture);  // one queued to wait may still lack them
     if (auto* q = std::get_if<QueuedQuad>(&command)) {
         Texture2D& target = currentTarget();
         if (quads.draw(target, q->quad, alphaOnly, covered)) {
@@ -261,14 +373,16 @@ void Renderer::setFrameSize(int width, int height) {
 void Renderer::addQuad(const QuadCommand& command) {
     if (command.color.a == 0)
         return;  // invisible: nothing to draw
-    TextureCache::instance().needPixels(command.texture);
+    if (!_impl->queuingMayWait())
+        TextureCache::instance().needPixels(command.texture);
     _impl->queue.emplace_back(QueuedQuad{command, RefPtr<Texture2D>(command.texture)});
 }
 
 void Renderer::addTriangles(TrianglesCommand command) {
     if (command.indices.empty())
         return;
-    TextureCache::instance().needPixels(command.texture);
+    if (!_impl->queuingMayWait())
+        TextureCache::instance().needPixels(command.texture);
     RefPtr<Texture2D> texture(command.texture);
     _impl->queue.emplace_back(QueuedTriangles{std::move(command), std::move(texture)});
 }
@@ -282,10 +396,22 @@ void Renderer::beginTarget(Texture2D* target) {
         log("render target begun without a texture");
         return;
     }
+    _impl->queuedMayWait.push_back(_impl->queuingMayWait());
     _impl->queue.emplace_back(QueuedBegin{RefPtr<Texture2D>(target)});
 }
 
+void Renderer::beginTargetWhenReady(Texture2D* target) {
+    if (!target) {
+        log("render target begun without a texture");
+        return;
+    }
+    _impl->queuedMayWait.push_back(true);
+    _impl->queue.emplace_back(QueuedBegin{RefPtr<Texture2D>(target), true});
+}
+
 void Renderer::endTarget() {
+    if (!_impl->queuedMayWait.empty())
+        _impl->queuedMayWait.pop_back();
     _impl->queue.emplace_back(QueuedEnd{});
 }
 
@@ -313,6 +439,9 @@ void Renderer::render() {
     impl.drawnQuads = 0;
     impl.alphaOnly = false;
     std::vector<Command>& running = impl.running;
+    // Blocks whose pictures have landed since run first: they were queued
+    // before anything of this frame.
+    impl.runReadyWaiting();
     bool firstPass = true;
     while (!impl.queue.empty()) {
         running.swap(impl.queue);
@@ -324,6 +453,13 @@ void Renderer::render() {
             impl.steady.restore(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);
         impl.planOcclusion(running, plan.skip, plan.keepAt);
         for (size_t i = plan.skip; i < running.size(); ++i) {
+            if (!impl.waiting.empty() && impl.touchesWaiting(running[i]))
+                impl.runWaiting(impl.waiting.size());
+            if (const size_t end = impl.blockToHold(running, i); end != Impl::kNoBlock) {
+                impl.hold(running, i, end);
+                i = end;
+                continue;
+            }
             // Pixels kept after the steady draws must not count on later
             // draws to paint over what they leave out.
             const size_t horizon = i < plan.keepAt ? plan.keepAt : running.size();
@@ -343,6 +479,7 @@ void Renderer::render() {
         log("%zu render target(s) begun and never ended", impl.targets.size());
         impl.targets.clear();
     }
+    impl.queuedMayWait.clear();
     impl.alphaOnly = false;
     impl.quads.endRender();
     impl.rendering = false;

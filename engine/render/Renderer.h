@@ -69,6 +69,14 @@ public:
 
     /// Queued: later commands draw into `target` until the matching end.
     void beginTarget(Texture2D* target);
+    /// As beginTarget, for draws that may wait (a snapshot taken while a
+    /// scene is built): while a picture drawn before the matching endTarget
+    /// still has its pixels on the worker, they wait in the renderer instead
+    /// of stalling the frame for the decode, and run in a later frame once
+    /// the pixels are in. Whatever reads or draws into the target meanwhile
+    /// through the renderer (a draw of it, another begin on it, a custom
+    /// command) runs them first, so that it sees their pixels.
+    void beginTargetWhenReady(Texture2D* target);
     void endTarget();
     /// Queued: clears the current target.
     void clearTarget(const Color4F& color);

@@ -68,6 +68,10 @@ public:
         if (!_deferred.empty())
             landEarly(texture);
     }
+    /// False for a picture whose pixels are still on the worker.
+    bool hasPixels(const Texture2D* texture) const {
+        return _deferred.empty() || _deferred.count(texture) == 0;
+    }
     /// Pictures handed out whose pixels are still on the worker.
     size_t deferredLoads() const { return _deferred.size(); }
     Texture2D* getTextureForKey(const std::string& name) const;

@@ -66,6 +66,10 @@ void RenderTexture::begin() {
     Director::getInstance()->getRenderer()->beginTarget(_texture.get());
 }
 
+void RenderTexture::beginWhenReady() {
+    Director::getInstance()->getRenderer()->beginTargetWhenReady(_texture.get());
+}
+
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     Renderer* renderer = Director::getInstance()->getRenderer();
     renderer->beginTarget(_texture.get());

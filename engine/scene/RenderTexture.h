@@ -31,6 +31,10 @@ public:
 
     /// Queued on the director's renderer: later draws go into the target.
     void begin();
+    /// As begin(), for a snapshot taken while a scene is built: until end(),
+    /// the draws may wait in the renderer for pictures still decoding on the
+    /// worker instead of stalling this frame (see Renderer::beginTargetWhenReady).
+    void beginWhenReady();
     /// begin() followed by a clear to the colour (components 0 to 1, straight).
     void beginWithClear(float r, float g, float b, float a);
     /// Queued: draws go back to the target before begin().

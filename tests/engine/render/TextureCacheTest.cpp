@@ -261,6 +261,91 @@ TEST_F(TextureCacheTest, ADrawOfAPictureStillOnTheWorkerWaitsForItsPixels) {
     worker.setCompletionsWaited(true);
 }
 
+// A snapshot taken while a scene is built does not stall the frame for a
+// picture still on the worker: its draws wait in the renderer and run once
+// the picture has landed.
+TEST_F(TextureCacheTest, ASnapshotWaitsForAPictureOnTheWorkerInsteadOfDecodingIt) {
+    std::optional<testing::WorkerGate> gate(std::in_place);
+    RefPtr<Texture2D> picture = cache().addImage("On_Disk.png");
+    ASSERT_NE(picture, nullptr);
+    RefPtr<Texture2D> snapshot = Texture2D::create(2, 1);
+    Renderer renderer;
+    renderer.beginTargetWhenReady(snapshot.get());
+    renderer.addQuad(testing::quadOf(picture.get(), AffineTransform{}));
+    renderer.endTarget();
+    renderer.render();
+    EXPECT_EQ(cache().deferredLoads(), 1u);  // not decoded on this thread
+    EXPECT_EQ(snapshot->pixelAt(1, 0), Color4B{});
+    renderer.render();
+    EXPECT_EQ(snapshot->pixelAt(1, 0), Color4B{});  // still waiting
+
+    gate->open();
+    BackgroundWorker::instance().runCompletions();
+    ASSERT_EQ(cache().deferredLoads(), 0u);
+    renderer.render();
+    EXPECT_EQ(snapshot->pixelAt(0, 0), testing::kRed);
+    EXPECT_EQ(snapshot->pixelAt(1, 0), testing::kBlue);
+}
+
+// Whatever reads the waiting snapshot or draws into it through the renderer,
+// in the same frame or a later one, runs the waiting draws first, their
+// picture decoded there and then.
+enum class Reader { DrawOfIt, DrawIntoIt, CustomCommand };
+
+class WaitingSnapshotTest : public TextureCacheTest,
+                            public ::testing::WithParamInterface<std::tuple<Reader, bool>> {};
+
+TEST_P(WaitingSnapshotTest, WhatReadsItFindsItsPixels) {
+    const auto [reader, sameFrame] = GetParam();
+    testing::WorkerGate gate;
+    RefPtr<Texture2D> picture = cache().addImage("On_Disk.png");
+    ASSERT_NE(picture, nullptr);
+    RefPtr<Texture2D> snapshot = Texture2D::create(2, 1);
+    RefPtr<Texture2D> copy = Texture2D::create(2, 1);
+    RefPtr<Texture2D> green = testing::makeTexture(1, 1, {testing::kGreen});
+    Renderer renderer;
+    renderer.beginTargetWhenReady(snapshot.get());
+    renderer.addQuad(testing::quadOf(picture.get(), AffineTransform{}));
+    renderer.endTarget();
+    if (!sameFrame)
+        renderer.render();
+    Color4B seen;
+    switch (reader) {
+        case Reader::DrawOfIt:
+            renderer.beginTarget(copy.get());
+            renderer.addQuad(testing::quadOf(snapshot.get(), AffineTransform{}));
+            renderer.endTarget();
+            break;
+        case Reader::DrawIntoIt:  // over the first pixel: it must land last
+            renderer.beginTarget(snapshot.get());
+            renderer.addQuad(testing::quadOf(green.get(), AffineTransform{}));
+            renderer.endTarget();
+            break;
+        case Reader::CustomCommand:
+            renderer.addCustom([&](Texture2D&) { seen = snapshot->pixelAt(1, 0); });
+            break;
+    }
+    renderer.render();
+    EXPECT_EQ(cache().deferredLoads(), 0u);
+    switch (reader) {
+        case Reader::DrawOfIt:
+            EXPECT_EQ(copy->pixelAt(1, 0), testing::kBlue);
+            break;
+        case Reader::DrawIntoIt:
+            EXPECT_EQ(snapshot->pixelAt(0, 0), testing::kGreen);
+            EXPECT_EQ(snapshot->pixelAt(1, 0), testing::kBlue);
+            break;
+        case Reader::CustomCommand:
+            EXPECT_EQ(seen, testing::kBlue);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, WaitingSnapshotTest,
+                         ::testing::Combine(::testing::Values(Reader::DrawOfIt, Reader::DrawIntoIt,
+                                                              Reader::CustomCommand),
+                                            ::testing::Bool()));
+
 // A scene left before its pictures landed: what nobody holds goes with it,
 // and its landing later changes nothing.
 TEST_F(TextureCacheTest, APictureStillOnTheWorkerThatNobodyHoldsIsLetGo) {
