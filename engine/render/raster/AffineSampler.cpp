@@ -38,9 +38,17 @@ inline void storePixels(const PixelLanes& a, uint16_t wa, const PixelLanes& b, u
 // in [lo, hi], as [begin, end): exact, in 64 bits, so that the unchecked
 // loop may read every texel those pixels name.
 void stepsWithin(int64_t p, int64_t step, int64_t lo, int64_t hi, int count, int& begin, int& end) {
-    auto floorDiv = [](int64_t n, int64_t d) {  // d > 0
-        const int64_t q = n / d;
-        return q - (n % d < 0);
+    // floor(n / d) for d > 0: estimated in floating point (a division of
+    // 64-bit integers costs several times as much, twice a row), then
+    // settled exactly.
+    auto floorDiv = [](int64_t n, int64_t d) {
+        int64_t q =
+            static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
+        while (q * d > n)
+            --q;
+        while ((q + 1) * d <= n)
+            ++q;
+        return q;
     };
     int64_t from = 0, to = count;
     if (step == 0) {
@@ -386,7 +394,21 @@ bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint
         return t & (0u - inside);
     };
     const PixelLanes weight = {wy, wy, wy, wy, wy, wy, wy, wy};
-    for (int c = 0; c < columns; c += 2) {
+    int c = 0;
+    if (lo >= 0 && iy >= 0 && iy + 1 < _height) {
+        // The columns inside the region straight from its two rows, four at a time.
+        const int inside = std::min(columns, _width - lo);
+        const uint8_t* top = _texels + static_cast<std::ptrdiff_t>(iy) * _stride + lo * 4;
+        const uint8_t* bottom = top + _stride;
+        for (; c + 4 <= inside; c += 4) {
+            PixelLanes topLow, topHigh, bottomLow, bottomHigh;
+            loadPixelQuad(top + c * 4, topLow, topHigh);
+            loadPixelQuad(bottom + c * 4, bottomLow, bottomHigh);
+            storePixelQuad(lerpLanes(topLow, bottomLow, weight),
+                           lerpLanes(topHigh, bottomHigh, weight), level + c * 4);
+        }
+    }
+    for (; c < columns; c += 2) {
         // Two columns at a time; the one past the last is never read.
         const uint64_t top = texel(lo + c, iy) | static_cast<uint64_t>(texel(lo + c + 1, iy)) << 32;
         const uint64_t bottom =
