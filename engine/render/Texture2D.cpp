@@ -169,16 +169,23 @@ const Texture2D::RowCoverage* Texture2D::rowCoverage() const {
         _coverageAsked = _generation;
         return nullptr;
     }
-    _coverage.resize(static_cast<size_t>(_height));
-    for (int row = 0; row < _height; ++row) {
-        const uint8_t* p = data() + static_cast<size_t>(row) * stride();
+    _coverage = coverageOf(data(), _width, _height, stride());
+    _coverageGeneration = _generation;
+    return _coverage.data();
+}
+
+std::vector<Texture2D::RowCoverage> Texture2D::coverageOf(const uint8_t* texels, int width,
+                                                          int height, size_t stride) {
+    std::vector<RowCoverage> coverage(static_cast<size_t>(std::max(height, 0)));
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* p = texels + static_cast<size_t>(row) * stride;
         auto live = [&](int x) {
             uint32_t bytes;
             std::memcpy(&bytes, p + static_cast<size_t>(x) * 4, 4);
             return bytes != 0;
         };
-        RowCoverage& c = _coverage[static_cast<size_t>(row)];
-        int begin = 0, end = _width;
+        RowCoverage& c = coverage[static_cast<size_t>(row)];
+        int begin = 0, end = width;
         while (begin < end && !live(begin))
             ++begin;
         while (end > begin && !live(end - 1))
@@ -198,8 +205,21 @@ const Texture2D::RowCoverage* Texture2D::rowCoverage() const {
             }
         }
     }
-    _coverageGeneration = _generation;
-    return _coverage.data();
+    return coverage;
+}
+
+bool Texture2D::adoptCoverage(std::vector<RowCoverage> coverage) {
+    if (coverage.size() != static_cast<size_t>(_height))
+        return false;
+    // Every row opaque from edge to edge: the picture is.
+    bool opaque = true;
+    for (const RowCoverage& c : coverage)
+        opaque = opaque && c.opaqueBegin == 0 && c.opaqueEnd == _width;
+    _coverage = std::move(coverage);
+    _coverageGeneration = _coverageAsked = _generation;
+    _opaque = opaque;
+    _opaqueGeneration = _generation;
+    return true;
 }
 
 void Texture2D::setBackendHandle(void* handle, void (*destroy)(void*)) {

@@ -79,6 +79,14 @@ public:
     /// asked for only once: a picture redrawn every frame (a render target)
     /// would pay a pass over its texels for one draw, which saves nothing.
     const RowCoverage* rowCoverage() const;
+    /// The coverage of `height` rows of `width` premultiplied texels lying
+    /// `stride` bytes apart: any thread, so that a picture can come with it.
+    static std::vector<RowCoverage> coverageOf(const uint8_t* texels, int width, int height,
+                                               size_t stride);
+    /// Takes the coverage of the current pixels (worked out where they were
+    /// decoded), so that the first draws already skip clear texels; false
+    /// (nothing changes) for one of another height.
+    bool adoptCoverage(std::vector<RowCoverage> coverage);
 
     /// Renderer-private data (e.g. a compositing image wrapping the pixels).
     void* getBackendHandle() const { return _backend; }

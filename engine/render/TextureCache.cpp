@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/PngCodec.h"
+#include "engine/text/PlaceholderLabel.h"
 
 namespace engine {
 
@@ -38,6 +39,14 @@ PictureLoad PictureLoad::prepare(const std::string& name) {
 
 void PictureLoad::decode() {
     decoded = true;
+    decodePixels();
+    // Worked out here, off the main thread, instead of in a frame that
+    // draws the picture for the second time.
+    if (!pixels.empty())
+        coverage = Texture2D::coverageOf(pixels.data(), width, height, size_t(width) * 4);
+}
+
+void PictureLoad::decodePixels() {
     if (!fullPath.empty()) {
         std::vector<uint8_t> bytes;
         std::string error;
@@ -64,11 +73,15 @@ Texture2D* PictureLoad::finish() {
         AssetCatalog::instance().find(name);  // notes (and warns of) an unknown name
         return nullptr;
     }
-    if (!fromFile)
+    if (!fromFile && PlaceholderLabel::isEnabled()) {
         labelPlaceholder(name, width, height, pixels);
+        coverage.clear();  // the label may reach clear texels
+    }
     Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(pixels));
-    if (texture)
+    if (texture) {
         texture->setPath(fromFile ? fullPath : name);
+        texture->adoptCoverage(std::move(coverage));
+    }
     return texture;
 }
 
@@ -173,12 +186,19 @@ void TextureCache::land(const Texture2D* key, const DeferredDecode* decode) {
             int standInWidth = 0, standInHeight = 0;
             load.pixels = placeholderPixels(load.name, Size(float(width), float(height)),
                                             load.placeholderShape, standInWidth, standInHeight);
+            load.coverage.clear();  // of other pixels
         }
-        labelPlaceholder(load.name, width, height, load.pixels);
+        if (PlaceholderLabel::isEnabled()) {
+            labelPlaceholder(load.name, width, height, load.pixels);
+            load.coverage.clear();  // the label may reach clear texels
+        }
         texture.setPath(load.name);
     }
-    if (!texture.adoptPixels(std::move(load.pixels)))
+    if (!texture.adoptPixels(std::move(load.pixels))) {
         texture.touch();  // stays transparent
+        return;
+    }
+    texture.adoptCoverage(std::move(load.coverage));
 }
 
 Texture2D* TextureCache::addTexture(const std::string& name, Texture2D* texture) {

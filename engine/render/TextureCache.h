@@ -29,12 +29,16 @@ struct PictureLoad {
 
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  ///< premultiplied RGBA once decoded
+    /// The pixels' row coverage, worked out where they were decoded.
+    std::vector<Texture2D::RowCoverage> coverage;
     bool decoded = false;
     bool fromFile = false;
     std::string fileProblem;  ///< why the file could not be used (logged by finish)
 
     static PictureLoad prepare(const std::string& name);
     void decode();
+    /// The first part of decode: the pixels alone.
+    void decodePixels();
     /// The texture (autoreleased), or null for a name in neither place.
     Texture2D* finish();
 };

@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/PlaceholderLabel.h"
 #include "tests/engine/render/PixelTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
@@ -259,6 +260,58 @@ TEST_F(TextureCacheTest, ADrawOfAPictureStillOnTheWorkerWaitsForItsPixels) {
     worker.waitForAll();
     worker.runCompletions();
     worker.setCompletionsWaited(true);
+}
+
+// A picture comes with its row coverage, worked out where it was decoded:
+// its first draws already skip clear texels. A labelled stand-in works it out
+// afresh, since the label is drawn after.
+class CoverageOnLoadTest : public TextureCacheTest,
+                           public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+
+bool sameCoverage(const Texture2D& texture, const Texture2D::RowCoverage* coverage) {
+    const std::vector<Texture2D::RowCoverage> expected = Texture2D::coverageOf(
+        texture.data(), texture.getPixelsWide(), texture.getPixelsHigh(), texture.stride());
+    for (size_t row = 0; row < expected.size(); ++row) {
+        const Texture2D::RowCoverage& a = expected[row];
+        const Texture2D::RowCoverage& b = coverage[row];
+        if (a.liveBegin != b.liveBegin || a.liveEnd != b.liveEnd ||
+            a.opaqueBegin != b.opaqueBegin || a.opaqueEnd != b.opaqueEnd)
+            return false;
+    }
+    return true;
+}
+
+TEST_P(CoverageOnLoadTest, ThePictureKnowsItsCoverageFromTheFirstDraw) {
+    const auto [name, deferred] = GetParam();
+    std::optional<testing::WorkerGate> gate;
+    if (deferred)
+        gate.emplace();
+    RefPtr<Texture2D> texture = cache().addImage(name);
+    ASSERT_NE(texture, nullptr);
+    if (gate) {
+        gate->open();
+        BackgroundWorker::instance().runCompletions();
+        ASSERT_EQ(cache().deferredLoads(), 0u);
+    }
+    const Texture2D::RowCoverage* coverage = texture->rowCoverage();
+    ASSERT_NE(coverage, nullptr);
+    EXPECT_TRUE(sameCoverage(*texture, coverage));
+    EXPECT_EQ(texture->isOpaque(), std::string(name) == "On_Disk.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesAndStandIns, CoverageOnLoadTest,
+                         ::testing::Combine(::testing::Values("On_Disk.png", "Stand_In.png"),
+                                            ::testing::Bool()));
+
+TEST_F(TextureCacheTest, ALabelledStandInWorksItsCoverageOutAfresh) {
+    PlaceholderLabel::setEnabled(true);
+    RefPtr<Texture2D> texture = cache().addImage("Stand_In.png");
+    PlaceholderLabel::setEnabled(false);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->rowCoverage(), nullptr);  // the first ask of its pixels
+    const Texture2D::RowCoverage* coverage = texture->rowCoverage();
+    ASSERT_NE(coverage, nullptr);
+    EXPECT_TRUE(sameCoverage(*texture, coverage));
 }
 
 // A snapshot taken while a scene is built does not stall the frame for a
