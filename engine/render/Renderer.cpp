@@ -4,50 +4,17 @@
 #include <variant>
 
 #include "engine/base/Log.h"
+#include "engine/render/OcclusionPlan.h"
+#include "engine/render/RenderCommands.h"
 #include "engine/render/SteadyPrefix.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WaitingDraws.h"
 #include "engine/render/raster/PixelBlender.h"
 #include "engine/render/raster/QuadRasterizer.h"
 #include "engine/render/raster/TriangleRasterizer.h"
 
 namespace engine {
 namespace {
-
-// Queued commands hold their textures: a node may release its picture (or
-// die) between queuing and drawing.
-struct QueuedQuad {
-    QuadCommand quad;
-    RefPtr<Texture2D> texture;
-};
-struct QueuedTriangles {
-    TrianglesCommand triangles;
-    RefPtr<Texture2D> texture;
-};
-struct QueuedCustom {
-    std::function<void(Texture2D& target)> run;
-};
-struct QueuedBegin {
-    RefPtr<Texture2D> target;
-    bool mayWait = false;  ///< its draws may wait for their pictures' pixels
-};
-struct QueuedEnd {};
-struct QueuedClear {
-    Color4F color;
-};
-struct QueuedColorMask {
-    bool alphaOnly;
-};
-
-using Command = std::variant<QueuedQuad, QueuedTriangles, QueuedCustom, QueuedBegin, QueuedEnd,
-                             QueuedClear, QueuedColorMask>;
-
-const Texture2D* textureOf(const Command& command) {
-    if (const auto* q = std::get_if<QueuedQuad>(&command))
-        return q->texture.get();
-    if (const auto* t = std::get_if<QueuedTriangles>(&command))
-        return t->texture.get();
-    return nullptr;
-}
 
 uint8_t unitToByte(float value) {
     if (!(value > 0))
@@ -68,55 +35,22 @@ struct Renderer::Impl {
     bool rendering = false;
     size_t drawnQuads = 0;
     QuadRasterizer quads;
-    // What later draws paint over of each upright picture's pixels: all kept,
-    // so that a steady frame allocates nothing.
-    Occlusion paintedOver;
-    std::vector<Occlusion> leftOut;
-    std::vector<int> leftOutOf;  ///< per command, its entry in leftOut (-1: none)
-    size_t leftOutUsed = 0;
-    /// Pictures smaller than this are not worth the bookkeeping, either way.
-    static constexpr int kOccluderPixels = 64 * 64;
+    OcclusionPlan occlusion;
     TriangleRasterizer triangles;
     SteadyPrefix steady;
     bool reuseSteady = true;
-
-    // Draws into a target that wait for their pictures' pixels: each block
-    // runs from its begin to its end, in the order queued.
-    struct WaitingBlock {
-        std::vector<Command> commands;
-        RefPtr<Texture2D> target;
-        bool alphaOnly = false;  ///< the colour mask it was queued under
-    };
-    std::vector<WaitingBlock> waiting;
+    WaitingDraws waiting;
     /// Per target begun in the queue and not ended yet: whether its draws may wait.
     std::vector<bool> queuedMayWait;
     bool queuingMayWait() const { return !queuedMayWait.empty() && queuedMayWait.back(); }
-    static constexpr size_t kNoBlock = ~size_t{0};
-    /// The end of the block begun at `index` when it has to wait, else kNoBlock.
-    size_t blockToHold(const std::vector<Command>& commands, size_t index) const;
-    void hold(std::vector<Command>& commands, size_t begin, size_t end);
-    /// True when `command` reads or draws into a waiting block's target (or
-    /// may: a custom command).
-    bool touchesWaiting(const Command& command) const;
-    /// Runs the first `count` waiting blocks, their pixels landed now if need be.
-    void runWaiting(size_t count);
-    /// Runs the waiting blocks from the first on whose pixels are all in.
-    void runReadyWaiting();
 
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
     void execute(Command& command, const Occlusion* covered = nullptr);
-    /// Works out, for the commands from `from` on, what later draws paint
-    /// over of each picture's pixels; none of it reaches past `keepAt` from
-    /// before it (pixels kept there must be whole).
-    void planOcclusion(const std::vector<Command>& commands, size_t from, size_t keepAt);
-    /// The same for the draws [begin, end) into the frame target, walked
-    /// from the last: each picture sees the opaque runs of those above it.
-    void sweepOcclusion(const std::vector<Command>& commands, size_t begin, size_t end);
-    const Occlusion* occlusionOf(size_t index) const {
-        return index < leftOutOf.size() && leftOutOf[index] >= 0
-                   ? &leftOut[static_cast<size_t>(leftOutOf[index])]
-                   : nullptr;
+    /// Runs the waiting draws as execute() runs a command.
+    void runWaiting(bool all) {
+        const WaitingDraws::Run run = [this](Command& command) { execute(command); };
+        all ? waiting.runAll(run, alphaOnly) : waiting.runReady(run, alphaOnly);
     }
     bool isWastedClear(const std::vector<Command>& commands, size_t index, size_t horizon);
     /// How much of a frame's queue the kept pixels of the frame before stand
@@ -124,136 +58,6 @@ struct Renderer::Impl {
     SteadyPrefix::Plan planSteady(const std::vector<Command>& commands);
     void clear(Texture2D& target, const Color4F& color);
 };
-
-void Renderer::Impl::planOcclusion(const std::vector<Command>& commands, size_t from,
-                                   size_t keepAt) {
-    leftOutOf.assign(commands.size(), -1);
-    leftOutUsed = 0;
-    // Runs of draws into the frame target with every channel written; any
-    // other command (a clear, another target, a custom command that may
-    // read the pixels, a colour mask) ends a run.
-    size_t depth = targets.size();
-    bool masked = alphaOnly;
-    size_t runStart = from;
-    for (size_t i = from; i <= commands.size(); ++i) {
-        const bool draw =
-            i < commands.size() && (std::holds_alternative<QueuedQuad>(commands[i]) ||
-                                    std::holds_alternative<QueuedTriangles>(commands[i]));
-        const bool inRun = draw && depth == 0 && !masked && i != keepAt;
-        if (!inRun) {
-            if (i > runStart)
-                sweepOcclusion(commands, runStart, i);
-            runStart = draw && depth == 0 && !masked ? i : i + 1;
-        }
-        if (i == commands.size())
-            break;
-        if (std::holds_alternative<QueuedBegin>(commands[i])) {
-            ++depth;
-        } else if (std::holds_alternative<QueuedEnd>(commands[i])) {
-            depth -= depth > 0;
-        } else if (const auto* mask = std::get_if<QueuedColorMask>(&commands[i])) {
-            masked = mask->alphaOnly;
-        }
-    }
-}
-
-void Renderer::Impl::sweepOcclusion(const std::vector<Command>& commands, size_t begin,
-                                    size_t end) {
-    const Texture2D& target = *frameTarget;
-    paintedOver.reset(target.getPixelsHigh());
-    for (size_t i = end; i-- > begin;) {
-        const auto* q = std::get_if<QueuedQuad>(&commands[i]);
-        if (!q)
-            continue;  // triangles paint over nothing for certain
-        int firstRow = 0, lastRow = 0;
-        if (!paintedOver.isEmpty() &&
-            quads.mayLeaveOut(target, q->quad, false, kOccluderPixels, firstRow, lastRow)) {
-            if (leftOutUsed == leftOut.size())
-                leftOut.emplace_back();
-            if (leftOut[leftOutUsed].copyRows(paintedOver, firstRow, lastRow))
-                leftOutOf[i] = static_cast<int>(leftOutUsed++);
-        }
-        quads.addOpaqueRuns(target, q->quad, false, kOccluderPixels, paintedOver);
-    }
-}
-
-size_t Renderer::Impl::blockToHold(const std::vector<Command>& commands, size_t index) const {
-    const auto* begin = std::get_if<QueuedBegin>(&commands[index]);
-    if (!begin || !begin->mayWait || !targets.empty())
-        return kNoBlock;
-    const TextureCache& cache = TextureCache::instance();
-    bool missing = false;
-    int depth = 0;
-    for (size_t i = index; i < commands.size(); ++i) {
-        const Command& command = commands[i];
-        if (std::holds_alternative<QueuedBegin>(command)) {
-            ++depth;
-        } else if (std::holds_alternative<QueuedEnd>(command)) {
-            if (--depth == 0)
-                return missing ? i : kNoBlock;
-        } else if (std::holds_alternative<QueuedCustom>(command)) {
-            return kNoBlock;  // it may look at anything: run it all in order
-        } else if (const Texture2D* texture = textureOf(command)) {
-            missing = missing || !cache.hasPixels(texture);
-        }
-    }
-    return kNoBlock;  // never ended: drawn as it stands
-}
-
-void Renderer::Impl::hold(std::vector<Command>& commands, size_t begin, size_t end) {
-    WaitingBlock block;
-    block.target = std::get<QueuedBegin>(commands[begin]).target;
-    block.alphaOnly = alphaOnly;
-    block.commands.assign(std::make_move_iterator(commands.begin() + static_cast<long>(begin)),
-                          std::make_move_iterator(commands.begin() + static_cast<long>(end) + 1));
-    waiting.push_back(std::move(block));
-}
-
-bool Renderer::Impl::touchesWaiting(const Command& command) const {
-    if (std::holds_alternative<QueuedCustom>(command))
-        return true;
-    const Texture2D* texture = textureOf(command);
-    if (const auto* begin = std::get_if<QueuedBegin>(&command))
-        texture = begin->target.get();
-    if (!texture)
-        return false;
-    for (const WaitingBlock& block : waiting) {
-        if (block.target.get() == texture)
-            return true;
-    }
-    return false;
-}
-
-void Renderer::Impl::runWaiting(size_t count) {
-    // Taken out first: what runs may not add to the list under our feet.
-    std::vector<WaitingBlock> blocks(
-        std::make_move_iterator(waiting.begin()),
-        std::make_move_iterator(waiting.begin() + static_cast<long>(count)));
-    waiting.erase(waiting.begin(), waiting.begin() + static_cast<long>(count));
-    const bool mask = alphaOnly;
-    for (WaitingBlock& block : blocks) {
-        alphaOnly = block.alphaOnly;
-        for (Command& command : block.commands)
-            execute(command);
-    }
-    alphaOnly = mask;
-}
-
-void Renderer::Impl::runReadyWaiting() {
-    const TextureCache& cache = TextureCache::instance();
-    size_t ready = 0;
-    for (; ready < waiting.size(); ++ready) {
-        bool allIn = true;
-        for (const Command& command : waiting[ready].commands) {
-            const Texture2D* texture = textureOf(command);
-            allIn = allIn && (!texture || cache.hasPixels(texture));
-        }
-        if (!allIn)
-            break;
-    }
-    if (ready > 0)
-        runWaiting(ready);
-}
 
 void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
     if (const Texture2D* texture = textureOf(command))
@@ -441,7 +245,7 @@ void Renderer::render() {
     std::vector<Command>& running = impl.running;
     // Blocks whose pictures have landed since run first: they were queued
     // before anything of this frame.
-    impl.runReadyWaiting();
+    impl.runWaiting(false);
     bool firstPass = true;
     while (!impl.queue.empty()) {
         running.swap(impl.queue);
@@ -451,12 +255,14 @@ void Renderer::render() {
         firstPass = false;
         if (plan.skip > 0)
             impl.steady.restore(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);
-        impl.planOcclusion(running, plan.skip, plan.keepAt);
+        impl.occlusion.plan(running, plan.skip, plan.keepAt, impl.targets.size(), impl.alphaOnly,
+                            *impl.frameTarget, impl.quads);
         for (size_t i = plan.skip; i < running.size(); ++i) {
-            if (!impl.waiting.empty() && impl.touchesWaiting(running[i]))
-                impl.runWaiting(impl.waiting.size());
-            if (const size_t end = impl.blockToHold(running, i); end != Impl::kNoBlock) {
-                impl.hold(running, i, end);
+            if (!impl.waiting.empty() && impl.waiting.touches(running[i]))
+                impl.runWaiting(true);
+            if (const size_t end = WaitingDraws::blockToHold(running, i, !impl.targets.empty());
+                end != WaitingDraws::kNone) {
+                impl.waiting.hold(running, i, end, impl.alphaOnly);
                 i = end;
                 continue;
             }
@@ -468,7 +274,7 @@ void Renderer::render() {
             if (!impl.isWastedClear(running, i, horizon)) {
                 // Pixels under opaque pictures drawn later in the same
                 // target are left out: they would only be painted over.
-                impl.execute(running[i], impl.occlusionOf(i));
+                impl.execute(running[i], impl.occlusion.at(i));
             }
             if (i + 1 == plan.keepAt)
                 impl.steady.keep(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);
