@@ -1,5 +1,7 @@
 #include "engine/render/OcclusionPlan.h"
 
+#include "engine/render/raster/TriangleRasterizer.h"
+
 namespace engine {
 
 void OcclusionPlan::plan(const std::vector<Command>& commands, size_t from, size_t keepAt,
@@ -39,17 +41,21 @@ void OcclusionPlan::sweep(const std::vector<Command>& commands, size_t begin, si
     _paintedOver.reset(target.getPixelsHigh());
     for (size_t i = end; i-- > begin;) {
         const auto* q = std::get_if<QueuedQuad>(&commands[i]);
-        if (!q)
-            continue;  // triangles paint over nothing for certain
+        const auto* t = std::get_if<QueuedTriangles>(&commands[i]);
+        // Triangles leave out what is painted over them, and paint over
+        // nothing for certain themselves.
         int firstRow = 0, lastRow = 0;
-        if (!_paintedOver.isEmpty() &&
-            quads.mayLeaveOut(target, q->quad, false, kPixels, firstRow, lastRow)) {
+        const bool mayLeaveOut =
+            q ? quads.mayLeaveOut(target, q->quad, false, kPixels, firstRow, lastRow)
+              : t && TriangleRasterizer::rowsOf(target, t->triangles, firstRow, lastRow);
+        if (!_paintedOver.isEmpty() && mayLeaveOut) {
             if (_used == _leftOut.size())
                 _leftOut.emplace_back();
             if (_leftOut[_used].copyRows(_paintedOver, firstRow, lastRow))
                 _leftOutOf[i] = static_cast<int>(_used++);
         }
-        quads.addOpaqueRuns(target, q->quad, false, kPixels, _paintedOver);
+        if (q)
+            quads.addOpaqueRuns(target, q->quad, false, kPixels, _paintedOver);
     }
 }
 

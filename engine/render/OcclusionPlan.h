@@ -8,7 +8,7 @@
 
 namespace engine {
 
-/// For each upright picture of a frame's queue, what the opaque pictures
+/// For each upright picture and each mesh of a frame's queue, what the opaque pictures
 /// drawn above it into the same target paint over, so that its draw leaves
 /// those pixels out (the frame's bytes stay the same). Worked out in one sweep
 /// from the last draw of each run of draws; the storage is kept, so that a

@@ -70,7 +70,7 @@ void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
         }
     } else if (auto* t = std::get_if<QueuedTriangles>(&command)) {
         Texture2D& target = currentTarget();
-        if (triangles.draw(target, t->triangles, alphaOnly) > 0)
+        if (triangles.draw(target, t->triangles, alphaOnly, covered) > 0)
             target.touch();
     } else if (auto* c = std::get_if<QueuedCustom>(&command)) {
         if (c->run) {

@@ -271,6 +271,15 @@ void AffineSampler::sampleRow(int row, int x0, int count, uint8_t* out) const {
     std::memset(out + static_cast<size_t>(last) * 4, 0, static_cast<size_t>(count - last) * 4);
 }
 
+void AffineSampler::sampleRunPart(int row, int x0, int from, int to, uint8_t* out) const {
+    if (to <= from)
+        return;
+    const Vec2 start =
+        _map.apply(Vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(row) + 0.5f));
+    _smooth ? bilinearRun(start.x, start.y, to - from, out, from)
+            : nearestRun(start.x, start.y, to - from, out, from);
+}
+
 void AffineSampler::sampleLiveRow(int row, int x0, int count, uint8_t* out, int& first,
                                   int& last) const {
     const Vec2 start =
@@ -318,12 +327,15 @@ void AffineSampler::liveColumns(float u, float v, int count, float margin, int& 
     first = std::min(first, last);
 }
 
-void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out) const {
-    // Fixed point 16.16 from the first texel centre.
-    int32_t fu = toFixed(u - 0.5f);
-    int32_t fv = toFixed(v - 0.5f);
+void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out, int skip) const {
+    // Fixed point 16.16 from the first texel centre, stepped to the first
+    // pixel asked for as the run's own steps would reach it.
     const int32_t du = toFixed(_map.a);
     const int32_t dv = toFixed(_map.b);
+    int32_t fu = static_cast<int32_t>(static_cast<uint32_t>(toFixed(u - 0.5f)) +
+                                      static_cast<uint32_t>(du) * static_cast<uint32_t>(skip));
+    int32_t fv = static_cast<int32_t>(static_cast<uint32_t>(toFixed(v - 0.5f)) +
+                                      static_cast<uint32_t>(dv) * static_cast<uint32_t>(skip));
     if (dv == 0 && levelRun(fu, fv, du, count, out))
         return;
     // Columns whose four texels all lie inside run without bounds checks.
@@ -471,11 +483,13 @@ void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8
     std::memcpy(out, both, 4);
 }
 
-void AffineSampler::nearestRun(float u, float v, int count, uint8_t* out) const {
-    int32_t fu = toFixed(u);
-    int32_t fv = toFixed(v);
+void AffineSampler::nearestRun(float u, float v, int count, uint8_t* out, int skip) const {
     const int32_t du = toFixed(_map.a);
     const int32_t dv = toFixed(_map.b);
+    int32_t fu = static_cast<int32_t>(static_cast<uint32_t>(toFixed(u)) +
+                                      static_cast<uint32_t>(du) * static_cast<uint32_t>(skip));
+    int32_t fv = static_cast<int32_t>(static_cast<uint32_t>(toFixed(v)) +
+                                      static_cast<uint32_t>(dv) * static_cast<uint32_t>(skip));
     for (int i = 0; i < count; ++i, fu += du, fv += dv, out += 4) {
         // Clamped: a step's rounding may carry the last column a hair outside.
         const int ix = std::clamp(fu >> 16, 0, _width - 1);

@@ -26,6 +26,11 @@ public:
 
     /// Writes the `count` pixels of target row `row` from column `x0` on.
     void sampleRow(int row, int x0, int count, uint8_t* out) const;
+    /// With edges repeated: writes pixels [from, to) of the run of row `row`
+    /// that starts at column `x0`, the same bytes as that part of the whole
+    /// run (positions are stepped from its start), so that a run may be drawn
+    /// around pixels it need not touch.
+    void sampleRunPart(int row, int x0, int from, int to, uint8_t* out) const;
     /// As sampleRow, but writes only the columns [first, last) of the run
     /// that can be anything but transparent (with transparency outside):
     /// a caller blending over can leave the rest of the row alone.
@@ -37,11 +42,12 @@ public:
     static bool allowWideLanes(bool allowed);
 
 private:
-    void bilinearRun(float u, float v, int count, uint8_t* out) const;
+    /// Pixels [skip, skip + count) of the run whose first pixel samples (u, v).
+    void bilinearRun(float u, float v, int count, uint8_t* out, int skip = 0) const;
     /// bilinearRun for a run along one texel row (no step in v); false when
     /// it reads too many columns for that to pay.
     bool levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint8_t* out) const;
-    void nearestRun(float u, float v, int count, uint8_t* out) const;
+    void nearestRun(float u, float v, int count, uint8_t* out, int skip = 0) const;
     /// Columns [first, last) of the run where the sample point lies within
     /// `margin` of the region.
     void liveColumns(float u, float v, int count, float margin, int& first, int& last) const;

@@ -7,6 +7,7 @@
 #include "engine/render/raster/AffineSampler.h"
 #include "engine/render/raster/PixelBlender.h"
 #include "engine/render/raster/PixelLanes.h"
+#include "engine/render/raster/QuadRasterizer.h"
 
 namespace engine {
 namespace {
@@ -64,8 +65,23 @@ Plane planeOf(const EdgeFunction (&edges)[3], float area, float q0, float q1, fl
 
 }  // namespace
 
-size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& command,
-                                bool alphaOnly) {
+bool TriangleRasterizer::rowsOf(const Texture2D& target, const TrianglesCommand& command,
+                                int& firstRow, int& lastRow) {
+    if (command.vertices.empty())
+        return false;
+    float minY = std::numeric_limits<float>::infinity();
+    float maxY = -std::numeric_limits<float>::infinity();
+    for (const Vertex& vertex : command.vertices) {
+        minY = std::min(minY, vertex.position.y);
+        maxY = std::max(maxY, vertex.position.y);
+    }
+    firstRow = clampToTarget(std::floor(minY), target.getPixelsHigh());
+    lastRow = clampToTarget(std::ceil(maxY), target.getPixelsHigh());
+    return firstRow < lastRow;
+}
+
+size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& command, bool alphaOnly,
+                                const Occlusion* occlusion) {
     if (command.blend == BlendFunc{BlendFactor::Zero, BlendFactor::One})
         return 0;
     if (command.texture == &target)
@@ -82,7 +98,7 @@ size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& comma
         if (i0 >= count || i1 >= count || i2 >= count)
             continue;
         if (drawTriangle(target, command, command.vertices[i0], command.vertices[i1],
-                         command.vertices[i2], alphaOnly)) {
+                         command.vertices[i2], alphaOnly, occlusion)) {
             ++drawn;
         }
     }
@@ -91,7 +107,7 @@ size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& comma
 
 bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand& command,
                                       const Vertex& v0, const Vertex& v1, const Vertex& v2,
-                                      bool alphaOnly) {
+                                      bool alphaOnly, const Occlusion* occlusion) {
     const Vertex* p[3] = {&v0, &v1, &v2};
     float area = (v1.position.x - v0.position.x) * (v2.position.y - v0.position.y) -
                  (v2.position.x - v0.position.x) * (v1.position.y - v0.position.y);
@@ -186,29 +202,45 @@ bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand&
         if (first >= last)
             continue;
 
-        const int n = last - first;
-        uint8_t* row = _row.data();
-        if (texture) {
-            sampler.sampleRow(y, first, n, row);
-        } else {
-            std::fill(row, row + static_cast<size_t>(n) * 4, uint8_t{255});
-        }
-        if (oneColour) {
-            if (!white)
-                multiplyPixels(row, static_cast<size_t>(n), factors);
-        } else {
-            for (int i = 0; i < n; ++i) {
-                const float cx = static_cast<float>(first + i) + 0.5f;
-                for (int c = 0; c < 4; ++c) {
-                    const float scale = std::clamp(colourPlanes[c].at(cx, cy), 0.0f, 255.0f);
-                    uint8_t& channel = row[i * 4 + c];
-                    channel = static_cast<uint8_t>(channel * scale / 255.0f + 0.5f);
+        // The pixels [from, to) of the run: each samples as in the whole run,
+        // so that one drawn around what later draws paint over keeps its bytes.
+        auto drawPart = [&](int from, int to) {
+            const int n = to - from;
+            uint8_t* row = _row.data();
+            if (texture) {
+                sampler.sampleRunPart(y, first, from, to, row);
+            } else {
+                std::fill(row, row + static_cast<size_t>(n) * 4, uint8_t{255});
+            }
+            if (oneColour) {
+                if (!white)
+                    multiplyPixels(row, static_cast<size_t>(n), factors);
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    const float cx = static_cast<float>(first + from + i) + 0.5f;
+                    for (int c = 0; c < 4; ++c) {
+                        const float scale = std::clamp(colourPlanes[c].at(cx, cy), 0.0f, 255.0f);
+                        uint8_t& channel = row[i * 4 + c];
+                        channel = static_cast<uint8_t>(channel * scale / 255.0f + 0.5f);
+                    }
                 }
             }
+            blender.blendSpan(target.data() + static_cast<size_t>(y) * target.stride() +
+                                  static_cast<size_t>(first + from) * 4,
+                              row, 4, n);
+        };
+        const int n = last - first;
+        const Occlusion::Run skip = occlusion ? occlusion->at(y) : Occlusion::Run{};
+        const int skipBegin = std::clamp(skip.begin - first, 0, n);
+        const int skipEnd = std::clamp(skip.end - first, skipBegin, n);
+        if (skipBegin >= skipEnd) {
+            drawPart(0, n);
+        } else {
+            if (skipBegin > 0)
+                drawPart(0, skipBegin);
+            if (skipEnd < n)
+                drawPart(skipEnd, n);
         }
-        blender.blendSpan(target.data() + static_cast<size_t>(y) * target.stride() +
-                              static_cast<size_t>(first) * 4,
-                          row, 4, n);
         touched = true;
     }
     return touched;

@@ -173,6 +173,33 @@ TEST_P(AffineSamplerOutside, BilinearGivesTheFixedPointReferenceByteForByte) {
     }
 }
 
+// A run drawn in parts (around pixels a later draw paints over) gives the
+// bytes of the whole run, filtered or not.
+TEST(AffineSamplerTest, PartsOfARunAreThoseOfTheWholeRun) {
+    std::mt19937 random(99);
+    for (int trial = 0; trial < 200; ++trial) {
+        Region region = randomRegion(random, 1 + random() % 30, 1 + random() % 30);
+        region.repeatEdges = true;
+        AffineTransform map = randomMap(random);
+        if (trial % 3 == 0)
+            map.b = 0;  // level rows
+        const bool smooth = trial % 5 != 0;
+        const AffineSampler sampler(region.texels.data(), region.width, region.height,
+                                    region.width * 4, map, smooth,
+                                    AffineSampler::Outside::EdgeRepeated);
+        const int count = 1 + static_cast<int>(random() % 120);
+        std::vector<uint8_t> whole(static_cast<size_t>(count) * 4);
+        const int row = static_cast<int>(random() % kTarget), x0 = -5;
+        sampler.sampleRow(row, x0, count, whole.data());
+        const int from = static_cast<int>(random() % count);
+        const int to = from + 1 + static_cast<int>(random() % (count - from));
+        std::vector<uint8_t> part(static_cast<size_t>(to - from) * 4);
+        sampler.sampleRunPart(row, x0, from, to, part.data());
+        ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + from * 4))
+            << "trial " << trial << " pixels " << from << " to " << to;
+    }
+}
+
 TEST(AffineSamplerTest, NearestPicksTheTexelUnderThePixelCentre) {
     std::mt19937 random(777);
     for (int trial = 0; trial < 300; ++trial) {
