@@ -305,6 +305,19 @@ void BM_Scene(benchmark::State& state, const BenchScene& scene, bool withPack) {
     (withPack ? g_packResults : g_placeholderResults)[label(scene)] = result;
 }
 
+/// What each scene's build asks for, learned from a first build, so that the
+/// walk through the scene changes can preload it. Learned again by each walk:
+/// the first visits forget it, and benchmarks may run in any order.
+void learnSceneBuilds() {
+    for (const BenchScene& scene : benchScenes()) {
+        HeadlessGame game(scene, "", g_writable);
+        AssetPreloader::instance().recordBuild(label(scene), [&game]() -> Scene* {
+            game.launch();
+            return nullptr;
+        });
+    }
+}
+
 /// One scene change of the walk: the frames of the old scene while the new
 /// one's pictures are preloaded (its delay or fade), then the new scene's
 /// first frame.
@@ -330,6 +343,7 @@ void paceFrame(Clock::time_point frameStart) {
 void BM_SceneChanges(benchmark::State& state, bool withPack) {
     std::map<std::string, ChangeResult>& results = withPack ? g_packChanges : g_placeholderChanges;
     const std::vector<BenchScene> scenes = benchScenes();
+    learnSceneBuilds();
     for (auto _ : state) {
         TextureCache::instance().removeAllTextures();
         BackgroundWorker::instance().setCompletionsWaited(false);
@@ -566,15 +580,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     g_writable = scratch("writable").string() + "/";
-    // What each scene's build asks for, learned once from a first build, so
-    // that the walk through the scene changes can preload it.
-    for (const BenchScene& scene : benchScenes()) {
-        HeadlessGame game(scene, "", g_writable);
-        AssetPreloader::instance().recordBuild(label(scene), [&game]() -> Scene* {
-            game.launch();
-            return nullptr;
-        });
-    }
     for (const BenchScene& scene : benchScenes()) {
         benchmark::RegisterBenchmark(
             ("BM_Scene/" + label(scene)).c_str(),
