@@ -63,6 +63,60 @@ Plane planeOf(const EdgeFunction (&edges)[3], float area, float q0, float q1, fl
     return plane;
 }
 
+float cross(Vec2 origin, Vec2 a, Vec2 b) {
+    return (a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y);
+}
+
+// The corners (in order around it) of the convex quad that the triangles at
+// `first` and `second` (index triples) make, when they share a diagonal, have
+// one colour and one texture map; false otherwise.
+bool quadOf(const TrianglesCommand& command, size_t first, size_t second,
+            const Vertex* (&corners)[4]) {
+    const uint16_t* a = &command.indices[first];
+    const uint16_t* b = &command.indices[second];
+    // The vertex of each triangle that the other lacks; the two shared ones
+    // are the diagonal.
+    int ownA = -1, ownB = -1, shared = 0;
+    for (int i = 0; i < 3; ++i) {
+        const bool inB = a[i] == b[0] || a[i] == b[1] || a[i] == b[2];
+        shared += inB;
+        if (!inB)
+            ownA = i;
+        if (b[i] != a[0] && b[i] != a[1] && b[i] != a[2])
+            ownB = i;
+    }
+    if (shared != 2 || ownA < 0 || ownB < 0)
+        return false;
+    const std::vector<Vertex>& v = command.vertices;
+    const Vertex& u = v[a[ownA]];
+    const Vertex& w = v[b[ownB]];
+    const Vertex& s = v[a[(ownA + 1) % 3]];
+    const Vertex& t = v[a[(ownA + 2) % 3]];
+    // Convex: each diagonal parts the other two corners.
+    const float uSide = cross(s.position, t.position, u.position);
+    const float wSide = cross(s.position, t.position, w.position);
+    const float sSide = cross(u.position, w.position, s.position);
+    const float tSide = cross(u.position, w.position, t.position);
+    if (!(uSide * wSide < 0 && sSide * tSide < 0))
+        return false;
+    if (!(u.color == w.color && u.color == s.color && u.color == t.color))
+        return false;
+    // The fourth corner's texture point as the first triangle's map puts it
+    // (a parallelogram's): within a small part of a texel's weight steps.
+    const float area = cross(u.position, s.position, t.position);
+    const float ws = cross(u.position, w.position, t.position) / area;
+    const float wt = cross(u.position, s.position, w.position) / area;
+    const Vec2 mapped = u.uv + (s.uv - u.uv) * ws + (t.uv - u.uv) * wt;
+    constexpr float kTolerance = 1.0f / 1024;
+    if (!(std::fabs(mapped.x - w.uv.x) < kTolerance && std::fabs(mapped.y - w.uv.y) < kTolerance))
+        return false;
+    corners[0] = &u;
+    corners[1] = &s;
+    corners[2] = &w;
+    corners[3] = &t;
+    return true;
+}
+
 }  // namespace
 
 bool TriangleRasterizer::rowsOf(const Texture2D& target, const TrianglesCommand& command,
@@ -92,39 +146,63 @@ size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& comma
     }
     size_t drawn = 0;
     const size_t count = command.vertices.size();
+    auto valid = [&](size_t i) {
+        return i + 2 < command.indices.size() && command.indices[i] < count &&
+               command.indices[i + 1] < count && command.indices[i + 2] < count;
+    };
     for (size_t i = 0; i + 2 < command.indices.size(); i += 3) {
-        const size_t i0 = command.indices[i], i1 = command.indices[i + 1],
-                     i2 = command.indices[i + 2];
-        if (i0 >= count || i1 >= count || i2 >= count)
+        if (!valid(i))
             continue;
-        if (drawTriangle(target, command, command.vertices[i0], command.vertices[i1],
-                         command.vertices[i2], alphaOnly, occlusion)) {
-            ++drawn;
+        const Vertex* quad[4];
+        if (valid(i + 3) && quadOf(command, i, i + 3, quad)) {
+            drawn += drawConvex(target, command, quad, 4, alphaOnly, occlusion) ? 2 : 0;
+            i += 3;
+            continue;
         }
+        const Vertex* triangle[3] = {&command.vertices[command.indices[i]],
+                                     &command.vertices[command.indices[i + 1]],
+                                     &command.vertices[command.indices[i + 2]]};
+        drawn += drawConvex(target, command, triangle, 3, alphaOnly, occlusion) ? 1 : 0;
     }
     return drawn;
 }
 
-bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand& command,
-                                      const Vertex& v0, const Vertex& v1, const Vertex& v2,
-                                      bool alphaOnly, const Occlusion* occlusion) {
-    const Vertex* p[3] = {&v0, &v1, &v2};
-    float area = (v1.position.x - v0.position.x) * (v2.position.y - v0.position.y) -
-                 (v2.position.x - v0.position.x) * (v1.position.y - v0.position.y);
+bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& command,
+                                    const Vertex* const* corners, int count, bool alphaOnly,
+                                    const Occlusion* occlusion) {
+    // The first three corners: the texture map and colours come from them.
+    const Vertex* p[3] = {corners[0], corners[1], corners[2]};
+    float area = cross(p[0]->position, p[1]->position, p[2]->position);
     if (!(std::fabs(area) > 1e-9f))
         return false;
-    if (area < 0) {  // counter-clockwise from here on, so inside is positive
+    // Counter-clockwise from here on, so inside is positive.
+    const Vertex* around[4] = {corners[0], corners[1], corners[2],
+                               count > 3 ? corners[3] : nullptr};
+    if (area < 0) {
         std::swap(p[1], p[2]);
+        std::reverse(around + 1, around + count);
         area = -area;
     }
-    const EdgeFunction edges[3] = {EdgeFunction(p[1]->position, p[2]->position),
-                                   EdgeFunction(p[2]->position, p[0]->position),
-                                   EdgeFunction(p[0]->position, p[1]->position)};
+    const EdgeFunction triangleEdges[3] = {EdgeFunction(p[1]->position, p[2]->position),
+                                           EdgeFunction(p[2]->position, p[0]->position),
+                                           EdgeFunction(p[0]->position, p[1]->position)};
+    // The outline: a triangle's own edges, or the quad's four.
+    EdgeFunction quadEdges[4] = {triangleEdges[0], triangleEdges[1], triangleEdges[2],
+                                 triangleEdges[0]};
+    if (count == 4) {
+        for (int k = 0; k < 4; ++k)
+            quadEdges[k] = EdgeFunction(around[k]->position, around[(k + 1) % 4]->position);
+    }
+    const EdgeFunction* edges = count == 4 ? quadEdges : triangleEdges;
+    const int edgeCount = count == 4 ? 4 : 3;
 
-    const float minX = std::min({p[0]->position.x, p[1]->position.x, p[2]->position.x});
-    const float maxX = std::max({p[0]->position.x, p[1]->position.x, p[2]->position.x});
-    const float minY = std::min({p[0]->position.y, p[1]->position.y, p[2]->position.y});
-    const float maxY = std::max({p[0]->position.y, p[1]->position.y, p[2]->position.y});
+    float minX = p[0]->position.x, maxX = minX, minY = p[0]->position.y, maxY = minY;
+    for (int k = 1; k < count; ++k) {
+        minX = std::min(minX, corners[k]->position.x);
+        maxX = std::max(maxX, corners[k]->position.x);
+        minY = std::min(minY, corners[k]->position.y);
+        maxY = std::max(maxY, corners[k]->position.y);
+    }
     const int x0 = clampToTarget(std::floor(minX), target.getPixelsWide());
     const int x1 = clampToTarget(std::ceil(maxX), target.getPixelsWide());
     const int y0 = clampToTarget(std::floor(minY), target.getPixelsHigh());
@@ -134,8 +212,8 @@ bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand&
 
     // Texture coordinates are affine across the triangle: one map for all of it.
     const Texture2D* texture = command.texture;
-    const Plane u = planeOf(edges, area, p[0]->uv.x, p[1]->uv.x, p[2]->uv.x);
-    const Plane v = planeOf(edges, area, p[0]->uv.y, p[1]->uv.y, p[2]->uv.y);
+    const Plane u = planeOf(triangleEdges, area, p[0]->uv.x, p[1]->uv.x, p[2]->uv.x);
+    const Plane v = planeOf(triangleEdges, area, p[0]->uv.y, p[1]->uv.y, p[2]->uv.y);
     const AffineSampler sampler(
         texture ? texture->data() : nullptr, texture ? texture->getPixelsWide() : 0,
         texture ? texture->getPixelsHigh() : 0, texture ? texture->stride() : 0,
@@ -159,7 +237,7 @@ bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand&
     Plane colourPlanes[4];
     for (int c = 0; c < 4; ++c) {
         factors[c] = static_cast<uint8_t>(std::lround(colours[0][c]));
-        colourPlanes[c] = planeOf(edges, area, colours[0][c], colours[1][c], colours[2][c]);
+        colourPlanes[c] = planeOf(triangleEdges, area, colours[0][c], colours[1][c], colours[2][c]);
     }
 
     const PixelBlender blender(command.blend, alphaOnly);
@@ -172,7 +250,8 @@ bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand&
         // the edge functions themselves, so that ties fall as described.
         float lo = -std::numeric_limits<float>::infinity();
         float hi = std::numeric_limits<float>::infinity();
-        for (const EdgeFunction& edge : edges) {
+        for (int k = 0; k < edgeCount; ++k) {
+            const EdgeFunction& edge = edges[k];
             const float rest = edge.b * cy + edge.c;
             if (edge.a == 0) {
                 if (rest < 0 || (rest == 0 && !edge.includesZero))
@@ -193,7 +272,11 @@ bool TriangleRasterizer::drawTriangle(Texture2D& target, const TrianglesCommand&
         first = std::max(first, x0);
         auto inside = [&](int x) {
             const float cx = static_cast<float>(x) + 0.5f;
-            return edges[0].inside(cx, cy) && edges[1].inside(cx, cy) && edges[2].inside(cx, cy);
+            for (int k = 0; k < edgeCount; ++k) {
+                if (!edges[k].inside(cx, cy))
+                    return false;
+            }
+            return true;
         };
         while (first < last && !inside(first))
             ++first;

@@ -13,7 +13,10 @@ class Occlusion;
 /// by row: a pixel belongs to a triangle when its centre lies inside (an edge
 /// shared by two triangles gives its pixels to exactly one of them). Texture
 /// coordinates are affine across a triangle, so each row is sampled by
-/// AffineSampler; vertex colours are interpolated linearly.
+/// AffineSampler; vertex colours are interpolated linearly. Two triangles in
+/// a row that make a convex quad of one colour and one texture map (a
+/// skeleton part, a particle) are drawn as that quad: the same pixels, each
+/// row in one run.
 class TriangleRasterizer {
 public:
     /// Draws every complete index triple; indices past the vertices are
@@ -27,9 +30,11 @@ public:
                        int& lastRow);
 
 private:
-    bool drawTriangle(Texture2D& target, const TrianglesCommand& command, const Vertex& v0,
-                      const Vertex& v1, const Vertex& v2, bool alphaOnly,
-                      const Occlusion* occlusion);
+    /// The convex polygon of 3 or 4 `corners` (in order around it), textured
+    /// by the map of its first three.
+    bool drawConvex(Texture2D& target, const TrianglesCommand& command,
+                    const Vertex* const* corners, int count, bool alphaOnly,
+                    const Occlusion* occlusion);
 
     std::vector<uint8_t> _row;
 };

@@ -164,5 +164,72 @@ TEST_F(TrianglesTest, IndicesPastTheVerticesAreSkipped) {
     EXPECT_EQ(frame().pixelAt(1, 0), kClear);
 }
 
+// Two triangles that make a convex quad (a skeleton part, a particle) are
+// drawn as that quad, each row in one run: the pixels are exactly those of
+// the two triangles drawn apart, and the colours the same to within a unit
+// (the map is taken from the first triangle). A dart is drawn as its two
+// triangles, byte for byte.
+TEST(TriangleQuadsTest, AQuadOfTwoTrianglesCoversTheirPixelsWithTheirColours) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> coordinate(-8, 72), unit(-1, 1);
+    std::vector<uint8_t> texels(16 * 16 * 4);
+    for (size_t i = 0; i < texels.size(); i += 4) {
+        const auto alpha = static_cast<uint8_t>(random() % 256);
+        for (int c = 0; c < 3; ++c)
+            texels[i + c] = static_cast<uint8_t>(random() % (alpha + 1));
+        texels[i + 3] = alpha;
+    }
+    RefPtr<Texture2D> picture(Texture2D::createWithPixels(16, 16, std::move(texels)));
+    const uint16_t patterns[2][6] = {{0, 1, 2, 2, 3, 0}, {0, 1, 3, 1, 2, 3}};
+    for (int trial = 0; trial < 120; ++trial) {
+        SCOPED_TRACE(trial);
+        // A parallelogram, or (every fourth trial) a dart: one corner pulled in.
+        const Vec2 origin(coordinate(random), coordinate(random));
+        const Vec2 side1(unit(random) * 40, unit(random) * 40);
+        const Vec2 side2(unit(random) * 40, unit(random) * 40);
+        const bool dart = trial % 4 == 3;
+        const Vec2 far = origin + side1 + side2;
+        const Vec2 corners[4] = {origin, origin + side1,
+                                 dart ? origin + (side1 + side2) * 0.2f : far, origin + side2};
+        const Vec2 uvs[4] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
+        const Color4B colour{255, 200, 120, 230};
+        const uint16_t* indices = patterns[trial % 2];
+
+        auto draw = [&](bool apart, bool counting) {
+            Renderer renderer;
+            renderer.setFrameSize(64, 64);
+            auto command = [&](const uint16_t* triple, size_t count) {
+                TrianglesCommand triangles;
+                triangles.texture = counting ? nullptr : picture.get();
+                if (counting)
+                    triangles.blend = BlendFunc{BlendFactor::One, BlendFactor::One};
+                for (int k = 0; k < 4; ++k) {
+                    triangles.vertices.push_back(
+                        {corners[k], uvs[k], counting ? Color4B{1, 0, 0, 255} : colour});
+                }
+                triangles.indices.assign(triple, triple + count);
+                renderer.addTriangles(triangles);
+            };
+            if (apart) {
+                command(indices, 3);
+                command(indices + 3, 3);
+            } else {
+                command(indices, 6);
+            }
+            renderer.render();
+            const Texture2D& frame = *renderer.getFrameTarget();
+            return std::vector<uint8_t>(frame.data(), frame.data() + frame.byteSize());
+        };
+        ASSERT_EQ(draw(false, true), draw(true, true)) << "the pixels covered";
+        const std::vector<uint8_t> quad = draw(false, false), apart = draw(true, false);
+        for (size_t i = 0; i < quad.size(); ++i) {
+            if (dart)
+                ASSERT_EQ(quad[i], apart[i]) << "byte " << i;
+            else
+                ASSERT_NEAR(quad[i], apart[i], 1) << "byte " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine
