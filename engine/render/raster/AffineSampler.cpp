@@ -272,28 +272,37 @@ void AffineSampler::sampleRow(int row, int x0, int count, uint8_t* out) const {
 }
 
 void AffineSampler::sampleRunPart(int row, int x0, int from, int to, uint8_t* out) const {
+    sampleLivePart(row, x0, 0, from, to, out);
+}
+
+void AffineSampler::liveRange(int row, int x0, int count, int& first, int& last) const {
+    first = 0;
+    last = count;
+    if (!_repeatEdges) {
+        const Vec2 start =
+            _map.apply(Vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(row) + 0.5f));
+        liveColumns(start.x, start.y, count, _smooth ? 0.5f : 0.0f, first, last);
+    }
+}
+
+void AffineSampler::sampleLivePart(int row, int x0, int first, int from, int to,
+                                   uint8_t* out) const {
     if (to <= from)
         return;
+    // From the run's first live pixel, as sampleLiveRow starts it; the
+    // fixed-point steps carry on from there.
     const Vec2 start =
         _map.apply(Vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(row) + 0.5f));
-    _smooth ? bilinearRun(start.x, start.y, to - from, out, from)
-            : nearestRun(start.x, start.y, to - from, out, from);
+    const float u = start.x + _map.a * static_cast<float>(first);
+    const float v = start.y + _map.b * static_cast<float>(first);
+    _smooth ? bilinearRun(u, v, to - from, out, from - first)
+            : nearestRun(u, v, to - from, out, from - first);
 }
 
 void AffineSampler::sampleLiveRow(int row, int x0, int count, uint8_t* out, int& first,
                                   int& last) const {
-    const Vec2 start =
-        _map.apply(Vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(row) + 0.5f));
-    first = 0;
-    last = count;
-    if (!_repeatEdges)
-        liveColumns(start.x, start.y, count, _smooth ? 0.5f : 0.0f, first, last);
-    if (last > first) {
-        const float u = start.x + _map.a * static_cast<float>(first);
-        const float v = start.y + _map.b * static_cast<float>(first);
-        uint8_t* run = out + static_cast<size_t>(first) * 4;
-        _smooth ? bilinearRun(u, v, last - first, run) : nearestRun(u, v, last - first, run);
-    }
+    liveRange(row, x0, count, first, last);
+    sampleLivePart(row, x0, first, first, last, out + static_cast<size_t>(first) * 4);
 }
 
 void AffineSampler::liveColumns(float u, float v, int count, float margin, int& first,

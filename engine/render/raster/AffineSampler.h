@@ -31,6 +31,11 @@ public:
     /// run (positions are stepped from its start), so that a run may be drawn
     /// around pixels it need not touch.
     void sampleRunPart(int row, int x0, int from, int to, uint8_t* out) const;
+    /// The columns [first, last) of sampleLiveRow's run, without sampling.
+    void liveRange(int row, int x0, int count, int& first, int& last) const;
+    /// Writes pixels [from, to) (inside [first, last) of liveRange) of that
+    /// run: the bytes sampleLiveRow gives them.
+    void sampleLivePart(int row, int x0, int first, int from, int to, uint8_t* out) const;
     /// As sampleRow, but writes only the columns [first, last) of the run
     /// that can be anything but transparent (with transparency outside):
     /// a caller blending over can leave the rest of the row alone.

@@ -382,8 +382,13 @@ void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& bo
                                 smooth);
     for (int row = box.y0; row < box.y1; ++row) {
         int first = 0, last = 0;
-        sampler.sampleLiveRow(row, box.x0, width, samples, first, last);
-        blend(row, first, last);
+        sampler.liveRange(row, box.x0, width, first, last);
+        // Each part samples as in the whole run, so a row drawn around what
+        // later draws paint over keeps its bytes.
+        drawUncovered(occlusion, row, box.x0, first, last, [&](int a, int b) {
+            sampler.sampleLivePart(row, box.x0, first, a, b, samples + static_cast<size_t>(a) * 4);
+            blend(row, a, b);
+        });
     }
 }
 
@@ -520,13 +525,13 @@ bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alpha
 
 bool QuadRasterizer::mayLeaveOut(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
                                  int minimumPixels, int& firstRow, int& lastRow) const {
-    // The draws of premultiplied over on upright pictures take occlusion
-    // (whole-pixel copies, shifted and scaled rows); others ignore it.
+    // The draws of premultiplied over take occlusion (whole-pixel copies,
+    // shifted, scaled and turned rows); others ignore it.
     if (alphaOnly || quad.blend != BlendFunc::ALPHA_PREMULTIPLIED || !quad.texture ||
         quad.texture == &target)
         return false;
     const QuadMapping mapping(quad);
-    if (mapping.isDegenerate() || !mapping.isAxisAligned())
+    if (mapping.isDegenerate())
         return false;
     const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
     if (box.isEmpty() || static_cast<int64_t>(box.width()) * box.height() < minimumPixels)

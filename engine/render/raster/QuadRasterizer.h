@@ -83,9 +83,9 @@ public:
     /// (copied, shifted or scaled) leaves those pixels out.
     bool draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly,
               const Occlusion* occlusion = nullptr);
-    /// True for an upright picture drawn over at least `minimumPixels` of the
-    /// target, whose draw may leave out what later draws paint over; its
-    /// rows are [firstRow, lastRow).
+    /// True for a picture drawn over at least `minimumPixels` of the target
+    /// (its bounding box), whose draw may leave out what later draws paint
+    /// over; its rows are [firstRow, lastRow).
     bool mayLeaveOut(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
                      int minimumPixels, int& firstRow, int& lastRow) const;
     /// Adds the pixels `quad` certainly replaces with opaque texels (its box,

@@ -174,7 +174,7 @@ TEST_P(AffineSamplerOutside, BilinearGivesTheFixedPointReferenceByteForByte) {
 }
 
 // A run drawn in parts (around pixels a later draw paints over) gives the
-// bytes of the whole run, filtered or not.
+// bytes of the whole run, filtered or not, with edges repeated or fading out.
 TEST(AffineSamplerTest, PartsOfARunAreThoseOfTheWholeRun) {
     std::mt19937 random(99);
     for (int trial = 0; trial < 200; ++trial) {
@@ -197,6 +197,21 @@ TEST(AffineSamplerTest, PartsOfARunAreThoseOfTheWholeRun) {
         sampler.sampleRunPart(row, x0, from, to, part.data());
         ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + from * 4))
             << "trial " << trial << " pixels " << from << " to " << to;
+
+        // With transparency outside: parts of the live columns.
+        const AffineSampler fading(region.texels.data(), region.width, region.height,
+                                   region.width * 4, map, smooth,
+                                   AffineSampler::Outside::Transparent);
+        int first = 0, last = 0;
+        fading.sampleLiveRow(row, x0, count, whole.data(), first, last);
+        if (last - first < 1)
+            continue;
+        const int liveFrom = first + static_cast<int>(random() % (last - first));
+        const int liveTo = liveFrom + 1 + static_cast<int>(random() % (last - liveFrom));
+        part.assign(static_cast<size_t>(liveTo - liveFrom) * 4, 0);
+        fading.sampleLivePart(row, x0, first, liveFrom, liveTo, part.data());
+        ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + liveFrom * 4))
+            << "trial " << trial << " live pixels " << liveFrom << " to " << liveTo;
     }
 }
 
