@@ -389,6 +389,15 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out, int s
     edges(i, count);
 }
 
+uint32_t AffineSampler::texelAt(int x, int y) const {
+    const int cx = std::clamp(x, 0, _width - 1), cy = std::clamp(y, 0, _height - 1);
+    uint32_t t;
+    std::memcpy(&t, _texels + static_cast<std::ptrdiff_t>(cy) * _stride + cx * 4, 4);
+    // A mask rather than a branch: which texels are out varies pixel to pixel.
+    const uint32_t inside = _repeatEdges | ((cx == x) & (cy == y));
+    return t & (0u - inside);
+}
+
 bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint8_t* out) const {
     // Every pixel reads the same two texel rows with the same weight: each
     // column's vertical lerp is worked out once, then only lerped across.
@@ -407,13 +416,6 @@ bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint
     alignas(32) uint8_t level[(kMostColumns + 1) * 4];
     const int iy = fv >> 16;
     const uint16_t wy = weightOf(fv);
-    auto texel = [this](int x, int y) {
-        const int cx = std::clamp(x, 0, _width - 1), cy = std::clamp(y, 0, _height - 1);
-        uint32_t t;
-        std::memcpy(&t, _texels + static_cast<std::ptrdiff_t>(cy) * _stride + cx * 4, 4);
-        const uint32_t inside = _repeatEdges | ((cx == x) & (cy == y));
-        return t & (0u - inside);
-    };
     const PixelLanes weight = {wy, wy, wy, wy, wy, wy, wy, wy};
     int c = 0;
     if (lo >= 0 && iy >= 0 && iy + 1 < _height) {
@@ -431,9 +433,10 @@ bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint
     }
     for (; c < columns; c += 2) {
         // Two columns at a time; the one past the last is never read.
-        const uint64_t top = texel(lo + c, iy) | static_cast<uint64_t>(texel(lo + c + 1, iy)) << 32;
+        const uint64_t top = texelAt(lo + c, iy) | static_cast<uint64_t>(texelAt(lo + c + 1, iy))
+                                                       << 32;
         const uint64_t bottom =
-            texel(lo + c, iy + 1) | static_cast<uint64_t>(texel(lo + c + 1, iy + 1)) << 32;
+            texelAt(lo + c, iy + 1) | static_cast<uint64_t>(texelAt(lo + c + 1, iy + 1)) << 32;
         uint8_t topBytes[8], bottomBytes[8];
         std::memcpy(topBytes, &top, 8);
         std::memcpy(bottomBytes, &bottom, 8);
@@ -468,16 +471,8 @@ void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8
     // The same lerps as inside, on texel pairs padded with transparency or
     // with the repeated edge. Built in registers: pairs pieced together in
     // memory would wait on their stores.
-    auto texel = [this](int x, int y) {
-        const int cx = std::clamp(x, 0, _width - 1), cy = std::clamp(y, 0, _height - 1);
-        uint32_t t;
-        std::memcpy(&t, _texels + static_cast<std::ptrdiff_t>(cy) * _stride + cx * 4, 4);
-        // A mask rather than a branch: which texels are out varies pixel to pixel.
-        const uint32_t inside = _repeatEdges | ((cx == x) & (cy == y));
-        return t & (0u - inside);
-    };
     auto pair = [&](int y) {
-        const uint64_t both = texel(ix, y) | static_cast<uint64_t>(texel(ix + 1, y)) << 32;
+        const uint64_t both = texelAt(ix, y) | static_cast<uint64_t>(texelAt(ix + 1, y)) << 32;
         uint8_t bytes[8];
         std::memcpy(bytes, &both, 8);
         return loadPixelPair(bytes);

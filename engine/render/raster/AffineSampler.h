@@ -57,6 +57,9 @@ private:
     /// `margin` of the region.
     void liveColumns(float u, float v, int count, float margin, int& first, int& last) const;
     void edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8_t* out) const;
+    /// The texel at (x, y) as 32 bits; outside the region the edge texel
+    /// repeated or transparency.
+    uint32_t texelAt(int x, int y) const;
 
     const uint8_t* _texels;
     int _width;
