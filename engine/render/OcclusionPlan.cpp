@@ -45,10 +45,9 @@ void OcclusionPlan::sweep(const std::vector<Command>& commands, size_t begin, si
         // Triangles leave out what is painted over them, and paint over
         // nothing for certain themselves.
         int firstRow = 0, lastRow = 0;
-        const bool mayLeaveOut =
-            q ? quads.mayLeaveOut(target, q->quad, false, kPixels, firstRow, lastRow)
-              : t && TriangleRasterizer::rowsOf(target, t->triangles, firstRow, lastRow);
-        if (!_paintedOver.isEmpty() && mayLeaveOut) {
+        if (!_paintedOver.isEmpty() &&
+            (q ? quads.mayLeaveOut(target, q->quad, false, kPixels, firstRow, lastRow)
+               : t && TriangleRasterizer::rowsOf(target, t->triangles, firstRow, lastRow))) {
             if (_used == _leftOut.size())
                 _leftOut.emplace_back();
             if (_leftOut[_used].copyRows(_paintedOver, firstRow, lastRow))
