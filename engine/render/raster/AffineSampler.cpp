@@ -417,32 +417,40 @@ bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint
     const int iy = fv >> 16;
     const uint16_t wy = weightOf(fv);
     const PixelLanes weight = {wy, wy, wy, wy, wy, wy, wy, wy};
+    auto edgeColumns = [&](int from, int to) {
+        // Two columns at a time; one past `to` may be written, and is then
+        // written again or never read.
+        for (int c = from; c < to; c += 2) {
+            const uint64_t top =
+                texelAt(lo + c, iy) | static_cast<uint64_t>(texelAt(lo + c + 1, iy)) << 32;
+            const uint64_t bottom =
+                texelAt(lo + c, iy + 1) | static_cast<uint64_t>(texelAt(lo + c + 1, iy + 1)) << 32;
+            uint8_t topBytes[8], bottomBytes[8];
+            std::memcpy(topBytes, &top, 8);
+            std::memcpy(bottomBytes, &bottom, 8);
+            storePixelPair(lerpLanes(loadPixelPair(topBytes), loadPixelPair(bottomBytes), weight),
+                           level + c * 4);
+        }
+    };
     int c = 0;
-    if (lo >= 0 && iy >= 0 && iy + 1 < _height) {
-        // The columns inside the region straight from its two rows, four at a time.
-        const int inside = std::min(columns, _width - lo);
-        const uint8_t* top = _texels + static_cast<std::ptrdiff_t>(iy) * _stride + lo * 4;
+    if (iy >= 0 && iy + 1 < _height) {
+        // The columns inside the region straight from its two rows, four at a
+        // time; the half texel before its first column (where most runs
+        // start) and after its last read padded texels.
+        const int begin = std::clamp(-lo, 0, columns);
+        const int inside = std::clamp(_width - lo, begin, columns);
+        edgeColumns(0, begin);
+        const uint8_t* top = _texels + static_cast<std::ptrdiff_t>(iy) * _stride;
         const uint8_t* bottom = top + _stride;
-        for (; c + 4 <= inside; c += 4) {
+        for (c = begin; c + 4 <= inside; c += 4) {
             PixelLanes topLow, topHigh, bottomLow, bottomHigh;
-            loadPixelQuad(top + c * 4, topLow, topHigh);
-            loadPixelQuad(bottom + c * 4, bottomLow, bottomHigh);
+            loadPixelQuad(top + (lo + c) * 4, topLow, topHigh);
+            loadPixelQuad(bottom + (lo + c) * 4, bottomLow, bottomHigh);
             storePixelQuad(lerpLanes(topLow, bottomLow, weight),
                            lerpLanes(topHigh, bottomHigh, weight), level + c * 4);
         }
     }
-    for (; c < columns; c += 2) {
-        // Two columns at a time; the one past the last is never read.
-        const uint64_t top = texelAt(lo + c, iy) | static_cast<uint64_t>(texelAt(lo + c + 1, iy))
-                                                       << 32;
-        const uint64_t bottom =
-            texelAt(lo + c, iy + 1) | static_cast<uint64_t>(texelAt(lo + c + 1, iy + 1)) << 32;
-        uint8_t topBytes[8], bottomBytes[8];
-        std::memcpy(topBytes, &top, 8);
-        std::memcpy(bottomBytes, &bottom, 8);
-        storePixelPair(lerpLanes(loadPixelPair(topBytes), loadPixelPair(bottomBytes), weight),
-                       level + c * 4);
-    }
+    edgeColumns(c, columns);
     // Positions from the first lerped column on; the weights' bits stay.
     int32_t pu = at(fu, -65536, lo);
 #if defined(TENDWELL_WIDE_LANES)
