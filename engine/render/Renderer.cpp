@@ -172,6 +172,7 @@ void Renderer::setFrameSize(int width, int height) {
     if (current.getPixelsWide() == width && current.getPixelsHigh() == height)
         return;
     _impl->frameTarget = Texture2D::create(width, height);
+    _impl->steady.reserve(_impl->frameTarget->byteSize());
 }
 
 void Renderer::addQuad(const QuadCommand& command) {

@@ -143,6 +143,13 @@ void SteadyPrefix::keep(const Texture2D& target, bool alphaOnly, size_t drawnQua
     _keptLength = _pendingKeep;
 }
 
+void SteadyPrefix::reserve(size_t bytes) {
+    // Written, not only reserved: the first touch of each page is the slow
+    // part (a frame-sized keep took 2 ms of page faults).
+    _kept.assign(bytes, 0);
+    _keptLength = 0;
+}
+
 void SteadyPrefix::drop() {
     _keptLength = 0;
     _before.clear();

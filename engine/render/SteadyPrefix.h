@@ -41,6 +41,9 @@ public:
     void keep(const Texture2D& target, bool alphaOnly, size_t drawnQuads);
     /// Forgets the kept pixels (a frame that did not qualify, a new size).
     void drop();
+    /// Makes room for the kept pixels of a target of `bytes` now, so that
+    /// the frame that first keeps them does not wait on fresh memory.
+    void reserve(size_t bytes);
 
     /// Below this many steady commands keeping pixels costs more than it saves.
     static constexpr size_t kWorthKeeping = 3;
