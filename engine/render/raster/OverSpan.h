@@ -178,6 +178,11 @@ inline void overSpan(uint8_t* dst, const uint8_t* src, int count) {
 #endif
 }
 
+/// `count` target pixels thinned by `inverse` / 255 with `add` added, each
+/// channel rounded and saturating at 255: one colour blended over a span (a
+/// layer's fade, a solid panel), as the compositor's passes would blend it.
+void blendColourSpan(uint8_t* dst, const uint8_t add[4], uint8_t inverse, int count);
+
 /// Lets over spans use 256-bit lanes where the processor has them (the
 /// default) or keeps them to the baseline's; returns the previous setting.
 /// Both give the same bytes: tests compare them.

@@ -53,13 +53,16 @@ Passes passesFor(const BlendFunc& blend) {
     return {};
 }
 
+// x * y / 255, rounded.
+uint8_t timesByte(uint32_t x, uint32_t y) {
+    const uint32_t t = x * y + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+}
+
 // The tint and opacity as a premultiplied colour to multiply texels by.
 Color4B premultipliedModulate(const Color4B& color) {
-    auto mul = [](uint32_t x, uint32_t y) {
-        const uint32_t t = x * y + 128;
-        return static_cast<uint8_t>((t + (t >> 8)) >> 8);
-    };
-    return {mul(color.r, color.a), mul(color.g, color.a), mul(color.b, color.a), color.a};
+    return {timesByte(color.r, color.a), timesByte(color.g, color.a), timesByte(color.b, color.a),
+            color.a};
 }
 
 bool isWhole(float value, int& whole) {
@@ -278,6 +281,47 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
                          in + static_cast<size_t>(solidEnd) * 4, b - solidEnd);
             });
         }
+    }
+    return true;
+}
+
+// drawWholePixels for a picture at an opacity below full (a background
+// fading, a dimmed sprite): each live span copied into the row of scratch,
+// scaled by the opacity and blended over, the sums the compositor's masked
+// over makes.
+bool drawFadedWholePixels(Texture2D& target, const Region& region, const PixelBox& box,
+                          uint8_t opacity, const Occlusion* occlusion,
+                          std::vector<uint8_t>& scratch) {
+    int shiftX = 0, shiftY = 0;
+    if (!wholePixelShift(region, box, shiftX, shiftY))
+        return false;
+    const int width = box.width();
+    if (scratch.size() < static_cast<size_t>(width) * 4)
+        scratch.resize(static_cast<size_t>(width) * 4);
+    const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
+    const int left = box.x0 + shiftX;
+    const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
+    for (int row = box.y0; row < box.y1; ++row) {
+        int begin = 0, end = width;
+        if (coverage) {
+            const Texture2D::RowCoverage& c = coverageOf(coverage, region, row + shiftY);
+            const int origin = region.sourceX0 + left;
+            begin = std::max(c.liveBegin - origin, 0);
+            end = std::min(c.liveEnd - origin, width);
+            if (begin >= end)
+                continue;
+        }
+        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
+                       static_cast<size_t>(box.x0) * 4;
+        const uint8_t* in = region.firstRow +
+                            static_cast<std::ptrdiff_t>(row + shiftY) * region.stride +
+                            static_cast<std::ptrdiff_t>(left) * 4;
+        drawUncovered(occlusion, row, box.x0, begin, end, [&](int a, int b) {
+            uint8_t* samples = scratch.data() + static_cast<size_t>(a) * 4;
+            std::memcpy(samples, in + static_cast<size_t>(a) * 4, static_cast<size_t>(b - a) * 4);
+            multiplyPixels(samples, static_cast<size_t>(b - a), factors);
+            overSpan(out + static_cast<size_t>(a) * 4, samples, b - a);
+        });
     }
     return true;
 }
@@ -650,6 +694,10 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
         drawWholePixels(target, texture.isOpaque(), region, box, occlusion)) {
         return true;
     }
+    if (plainOver && axisAligned && !shifted && opacity < 255 &&
+        drawFadedWholePixels(target, region, box, opacity, occlusion, _scratch)) {
+        return true;
+    }
     if (plainOver && (shifted || !axisAligned)) {
         drawSampledRows(target, region, box, shifted, texture.isSmooth(), opacity, occlusion,
                         _scratch);
@@ -716,6 +764,25 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
 bool QuadRasterizer::drawSolid(Texture2D& target, const QuadCommand& quad,
                                const QuadMapping& mapping, const PixelBox& box, bool alphaOnly) {
     const Color4B color = premultipliedModulate(quad.color);
+    const bool straight = quad.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    if (!alphaOnly && mapping.isAxisAligned() &&
+        (straight || quad.blend == BlendFunc::ALPHA_PREMULTIPLIED)) {
+        // The colour's share added to the target thinned by its alpha, row
+        // by row; a straight-alpha blend scales the colour by its alpha once
+        // more, as its factors say.
+        uint8_t add[4] = {color.r, color.g, color.b, color.a};
+        if (straight) {
+            for (uint8_t& channel : add)
+                channel = timesByte(channel, color.a);
+        }
+        const uint8_t inverse = static_cast<uint8_t>(255 - color.a);
+        for (int row = box.y0; row < box.y1; ++row) {
+            blendColourSpan(target.data() + static_cast<size_t>(row) * target.stride() +
+                                static_cast<size_t>(box.x0) * 4,
+                            add, inverse, box.width());
+        }
+        return true;
+    }
     const Passes passes = alphaOnly ? Passes{} : passesFor(quad.blend);
     if (passes.count > 0 && mapping.isAxisAligned()) {
         PixmanImage source = solidImage(color.r, color.g, color.b, color.a);

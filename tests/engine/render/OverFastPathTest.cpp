@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -144,6 +145,50 @@ TEST(OverFastPathTest, OpaquePictureIsCopiedOverAnything) {
                 inside ? copied->pixelAt(x, row)
                        : Color4B{before[at], before[at + 1], before[at + 2], before[at + 3]};
             ASSERT_EQ(drawn->pixelAt(x, row), expected) << x << ", " << row;
+        }
+    }
+}
+
+// A faded picture on whole pixels (a background fading out) blends its texels
+// scaled by the opacity, each channel rounded as c * opacity / 255, over
+// whatever is there: checked pixel by pixel against those sums.
+TEST(OverFastPathTest, FadedPictureOnWholePixelsBlendsItsScaledTexelsOverAnything) {
+    std::mt19937 random(13);
+    const Placement placements[] = {
+        {"inside", AffineTransform::translation(4, 6), false},
+        {"flipped", AffineTransform::translation(9, 2), true},
+        {"hanging off the edge", AffineTransform::translation(-7, 30), false},
+    };
+    for (const Placement& placement : placements) {
+        for (bool opaque : {false, true}) {
+            for (uint8_t opacity : {uint8_t{1}, uint8_t{140}, uint8_t{254}}) {
+                RefPtr<Texture2D> picture = noiseTexture(random, 33, 21, opaque);
+                QuadCommand quad = testing::quadOf(picture.get(), placement.transform);
+                quad.flippedY = placement.flippedY;
+                // Where each texel lands, from a plain copy onto a clear target.
+                RefPtr<Texture2D> copied(Texture2D::create(40, 40));
+                QuadCommand copy = quad;
+                copy.blend = BlendFunc::DISABLE;
+                QuadRasterizer rasterizer;
+                rasterizer.draw(*copied, copy, false);
+
+                RefPtr<Texture2D> drawn = noiseTexture(random, 40, 40, false);
+                const std::vector<uint8_t> under(drawn->data(), drawn->data() + drawn->byteSize());
+                quad.color.a = opacity;
+                rasterizer.draw(*drawn, quad, false);
+                for (size_t at = 0; at < under.size(); at += 4) {
+                    uint8_t source[4], expected[4];
+                    for (int c = 0; c < 4; ++c) {
+                        const uint32_t t = copied->data()[at + c] * uint32_t{opacity} + 128;
+                        source[c] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+                        expected[c] = under[at + c];
+                    }
+                    overPixel(source, expected);
+                    ASSERT_EQ(0, std::memcmp(drawn->data() + at, expected, 4))
+                        << placement.name << (opaque ? ", opaque" : ", with clear runs")
+                        << ", opacity " << int(opacity) << ", pixel " << at / 4;
+                }
+            }
         }
     }
 }

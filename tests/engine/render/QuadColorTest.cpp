@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/raster/OverSpan.h"
+#include "engine/render/raster/QuadRasterizer.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 namespace engine {
@@ -138,6 +143,59 @@ TEST_F(QuadColorTest, SolidQuadsFillWithPremultipliedColour) {
     EXPECT_THAT(frame().pixelAt(1, 1), ColorNear(Color4B{128, 0, 0, 128}, 1));
     EXPECT_THAT(frame().pixelAt(3, 2), ColorNear(Color4B{128, 0, 0, 128}, 1));
     EXPECT_EQ(testing::countChanged(frame(), kClear), 6);
+}
+
+// A layer's colour over a whole picture (a fade through white, a dimming
+// panel): every pixel gets the source's share added to the target thinned by
+// its alpha, each product rounded as x * y / 255. Checked pixel by pixel over
+// noise, for both blends layers and sprites use and for widths that leave
+// every kind of tail.
+TEST(SolidQuadTest, BlendsTheColourOverEveryPixelWithRoundedProducts) {
+    std::mt19937 random(21);
+    auto times = [](uint32_t x, uint32_t y) {
+        const uint32_t t = x * y + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    for (const BlendFunc blend :
+         {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ALPHA_NON_PREMULTIPLIED}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            const int width = 1 + static_cast<int>(random() % 37), height = 3;
+            RefPtr<Texture2D> target(Texture2D::create(width, height));
+            for (size_t i = 0; i < target->byteSize(); ++i)
+                target->data()[i] = static_cast<uint8_t>(random());
+            const std::vector<uint8_t> under(target->data(), target->data() + target->byteSize());
+            const Color4B color{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                                static_cast<uint8_t>(random()),
+                                static_cast<uint8_t>(trial == 0 ? 255 : 1 + random() % 255)};
+            QuadCommand quad;
+            quad.size = Size(static_cast<float>(width), static_cast<float>(height));
+            quad.color = color;
+            quad.blend = blend;
+            const bool wide = trial % 2 == 0;
+            const bool before = allowWideOverSpans(wide);
+            QuadRasterizer().draw(*target, quad, false);
+            allowWideOverSpans(before);
+
+            // The premultiplied colour; a straight-alpha blend scales it by
+            // its alpha once more, as the blend factors say.
+            const uint32_t a = color.a;
+            uint32_t source[4] = {times(color.r, a), times(color.g, a), times(color.b, a), a};
+            if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) {
+                for (uint32_t& channel : source)
+                    channel = times(channel, a);
+            }
+            for (size_t at = 0; at < under.size(); at += 4) {
+                for (int c = 0; c < 4; ++c) {
+                    const uint32_t expected =
+                        std::min(255u, source[c] + times(under[at + c], 255 - a));
+                    ASSERT_EQ(target->data()[at + c], expected)
+                        << (blend == BlendFunc::ALPHA_PREMULTIPLIED ? "premultiplied" : "straight")
+                        << (wide ? ", wide" : ", baseline") << ", trial " << trial << ", byte "
+                        << at + c;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(QuadColorTest, TurnedSolidQuadCoversOnlyItsInside) {
