@@ -136,7 +136,10 @@ SteadyPrefix::Plan Renderer::Impl::planSteady(const std::vector<Command>& comman
             break;  // a custom command or another target: what follows may differ
         }
     }
-    return steady.plan(*frameTarget);
+    const auto* second = commands.size() > 1 ? std::get_if<QueuedQuad>(&commands[1]) : nullptr;
+    const bool copiedWhole = second && quads.coversOpaquely(*frameTarget, second->quad, false);
+    return steady.plan(*frameTarget, copiedWhole ? SteadyPrefix::kWorthKeeping
+                                                 : SteadyPrefix::kWorthKeepingBlended);
 }
 
 void Renderer::Impl::clear(Texture2D& target, const Color4F& color) {

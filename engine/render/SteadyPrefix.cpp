@@ -109,7 +109,7 @@ size_t SteadyPrefix::steadyCount() const {
     return count;
 }
 
-SteadyPrefix::Plan SteadyPrefix::plan(const Texture2D& target) {
+SteadyPrefix::Plan SteadyPrefix::plan(const Texture2D& target, size_t worthKeeping) {
     const size_t steady = steadyCount();
     Plan plan;
     const bool keptFits = _keptLength > 0 && _keptLength <= steady &&
@@ -119,7 +119,7 @@ SteadyPrefix::Plan SteadyPrefix::plan(const Texture2D& target) {
     } else {
         _keptLength = 0;
     }
-    if (steady > plan.skip && steady >= kWorthKeeping)
+    if (steady > plan.skip && steady >= worthKeeping)
         plan.keepAt = steady;
     _pendingKeep = plan.keepAt;
     std::swap(_current, _before);

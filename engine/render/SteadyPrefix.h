@@ -31,8 +31,9 @@ public:
         size_t keepAt = 0;  ///< keep the pixels after this many commands (0: do not)
     };
     /// Compares the frame's list with the frame before's: how many commands
-    /// the kept pixels stand for, and where to keep new ones.
-    Plan plan(const Texture2D& target);
+    /// the kept pixels stand for, and where to keep new ones (from
+    /// `worthKeeping` steady commands on).
+    Plan plan(const Texture2D& target, size_t worthKeeping = kWorthKeeping);
 
     /// Puts the kept pixels into `target`; returns the colour mask and the
     /// count of drawn quads that stood at that point.
@@ -45,8 +46,13 @@ public:
     /// the frame that first keeps them does not wait on fresh memory.
     void reserve(size_t bytes);
 
-    /// Below this many steady commands keeping pixels costs more than it saves.
+    /// Below this many steady commands keeping pixels costs more than it
+    /// saves: a clear and an opaque picture over the whole target draw as
+    /// fast as kept pixels are copied back.
     static constexpr size_t kWorthKeeping = 3;
+    /// The same when the picture after the clear is blended (faded, or not
+    /// over all of the target): it costs more than the copy back.
+    static constexpr size_t kWorthKeepingBlended = 2;
 
 private:
     enum class Kind : uint8_t { Clear, ColorMask, Quad, Triangles };
