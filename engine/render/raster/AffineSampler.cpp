@@ -215,10 +215,33 @@ __attribute__((target("avx2"), always_inline)) inline void levelOctet(const uint
                         _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8));
 }
 
+// levelOctet for eight pixels that read no more than eight neighbouring
+// columns from `first` on (an enlarged picture's): one load of those columns,
+// and each pixel's pair picked from it in registers instead of loaded apart.
+__attribute__((target("avx2"), always_inline)) inline void levelOctetNear(const uint8_t* level,
+                                                                          int first, __m256i uA,
+                                                                          __m256i uB,
+                                                                          uint8_t* out) {
+    const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(level + first * 4));
+    const __m256i us = _mm256_blend_epi32(uA, uB, 0xf0);
+    const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(us, 16), _mm256_set1_epi32(first));
+    // Laid out as texelPairs lays them: [0L 1L 0R 1R | 2L 3L 2R 3R].
+    const __m256i rights = _mm256_setr_epi32(0, 0, 1, 1, 0, 0, 1, 1);
+    const __m256i low = _mm256_add_epi32(
+        _mm256_permutevar8x32_epi32(index, _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3)), rights);
+    const __m256i high = _mm256_add_epi32(
+        _mm256_permutevar8x32_epi32(index, _mm256_setr_epi32(4, 5, 4, 5, 6, 7, 6, 7)), rights);
+    const __m256i firstQuad = levelQuad(_mm256_permutevar8x32_epi32(columns, low), uA);
+    const __m256i secondQuad = levelQuad(_mm256_permutevar8x32_epi32(columns, high), uB);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(firstQuad, secondQuad), 0xd8));
+}
+
 // A row whose sample points all lie on one texel row: the vertical lerps in
 // `level` (see levelRun) lerped across, eight pixels at a time, with the
 // weights and rounding of bilinearInnerAvx2, so the bytes match. At least
-// eight pixels, every one reading inside `level`.
+// eight pixels, every one reading inside `level`, which must be readable
+// eight pixels past the last column read.
 __attribute__((target("avx2"))) void levelInnerAvx2(const uint8_t* level, int32_t fu, int32_t du,
                                                     int count, uint8_t* out) {
     auto at = [](int32_t start, int32_t step, int index) {
@@ -228,18 +251,29 @@ __attribute__((target("avx2"))) void levelInnerAvx2(const uint8_t* level, int32_
     const __m256i uSteps =
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3), _mm256_set1_epi32(du));
     const __m256i u8 = _mm256_set1_epi32(at(0, du, 8)), u4 = _mm256_set1_epi32(at(0, du, 4));
+    // Eight pixels then span at most seven columns, pairs included: the
+    // first one's column and the six after it.
+    const bool near = int64_t{7} * std::abs(int64_t{du}) <= int64_t{5} * 65536;
+    auto octet = [&](int index, __m256i a, __m256i b) __attribute__((target("avx2"))) {
+        if (near) {
+            const int32_t firstU = du >= 0 ? at(fu, du, index) : at(fu, du, index + 7);
+            levelOctetNear(level, firstU >> 16, a, b, out + index * 4);
+        } else {
+            levelOctet(level, a, b, out + index * 4);
+        }
+    };
     __m256i uA = _mm256_add_epi32(_mm256_set1_epi32(fu), uSteps);
     __m256i uB = _mm256_add_epi32(uA, u4);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        levelOctet(level, uA, uB, out + i * 4);
+        octet(i, uA, uB);
         uA = _mm256_add_epi32(uA, u8);
         uB = _mm256_add_epi32(uB, u8);
     }
     if (i < count) {  // moved back to end at the run's end, as above
         i = count - 8;
         uA = _mm256_add_epi32(_mm256_set1_epi32(at(fu, du, i)), uSteps);
-        levelOctet(level, uA, _mm256_add_epi32(uA, u4), out + i * 4);
+        octet(i, uA, _mm256_add_epi32(uA, u4));
     }
 }
 #endif
@@ -413,7 +447,8 @@ bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint
     const int columns = hi - lo + 1;
     if (columns > kMostColumns || columns > count + 2)
         return false;
-    alignas(32) uint8_t level[(kMostColumns + 1) * 4];
+    // Eight pixels past the last column: the wide loop loads eight columns at a time.
+    alignas(32) uint8_t level[(kMostColumns + 8) * 4];
     const int iy = fv >> 16;
     const uint16_t wy = weightOf(fv);
     const PixelLanes weight = {wy, wy, wy, wy, wy, wy, wy, wy};
