@@ -142,6 +142,31 @@ void premultipliedOverSpan(const PixelBlender& blender, uint8_t* dst, const uint
     fixedSpan<BlendFactor::One, BlendFactor::OneMinusSrcAlpha>(blender, dst, src, srcStep, count);
 }
 
+// One and one, the blend of glowing particles: the saturated sum, which
+// fixedSpan's products by 255 / 255 give exactly, sixteen bytes at a time.
+void addSpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src, int srcStep,
+             int count) {
+    if (srcStep != 4) {
+        fixedSpan<BlendFactor::One, BlendFactor::One>(blender, dst, src, srcStep, count);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        auto* d = reinterpret_cast<__m128i*>(dst + i * 4);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        _mm_storeu_si128(d, _mm_adds_epu8(_mm_loadu_si128(d), s));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t s, d;
+        std::memcpy(&s, src + i * 4, 4);
+        std::memcpy(&d, dst + i * 4, 4);
+        const uint32_t sum = addSaturated(s, d);
+        std::memcpy(dst + i * 4, &sum, 4);
+    }
+}
+
 void perChannelSpan(const PixelBlender& blender, uint8_t* dst, const uint8_t* src, int srcStep,
                     int count) {
     const BlendFactor sf = blender.getBlendFunc().src;
@@ -190,7 +215,7 @@ PixelBlender::PixelBlender(const BlendFunc& blend, bool alphaOnly) : _blend(blen
     } else if (blend == BlendFunc::ADDITIVE) {
         _span = &fixedSpan<F::SrcAlpha, F::One>;
     } else if (blend == BlendFunc{F::One, F::One}) {
-        _span = &fixedSpan<F::One, F::One>;
+        _span = &addSpan;
     } else {
         _span = &uniformSpan;
     }

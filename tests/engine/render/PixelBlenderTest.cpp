@@ -83,6 +83,26 @@ TEST(PixelBlenderTest, EveryFactorPairFollowsTheFormula) {
     }
 }
 
+// One and one (glowing particles) is the saturated sum, byte for byte, for
+// rows of every length and for a repeated pixel.
+TEST(PixelBlenderTest, AddingGivesTheSaturatedSumExactly) {
+    std::mt19937 random(17);
+    const PixelBlender adding(BlendFunc{BlendFactor::One, BlendFactor::One}, false);
+    for (int count = 0; count <= 40; ++count) {
+        for (int step : {4, 0}) {
+            const std::vector<uint8_t> source = randomPremultiplied(random, std::max(count, 1));
+            const std::vector<uint8_t> before = randomPremultiplied(random, count);
+            std::vector<uint8_t> target = before;
+            adding.blendSpan(target.data(), source.data(), step, count);
+            for (size_t at = 0; at < target.size(); ++at) {
+                const size_t from = step == 0 ? at % 4 : at;
+                ASSERT_EQ(target[at], std::min(255, source[from] + before[at]))
+                    << "count " << count << ", step " << step << ", byte " << at;
+            }
+        }
+    }
+}
+
 // Triangles and quads blend premultiplied over through different code; both
 // must give exactly d = min(255, s + round(d * (255 - sa) / 255)), also for
 // sources whose colour exceeds their alpha, for rows and repeated pixels.
