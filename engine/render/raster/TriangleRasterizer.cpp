@@ -237,8 +237,16 @@ bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& c
     Plane colourPlanes[4];
     for (int c = 0; c < 4; ++c) {
         factors[c] = static_cast<uint8_t>(std::lround(colours[0][c]));
-        colourPlanes[c] = planeOf(triangleEdges, area, colours[0][c], colours[1][c], colours[2][c]);
+        if (!oneColour) {
+            colourPlanes[c] =
+                planeOf(triangleEdges, area, colours[0][c], colours[1][c], colours[2][c]);
+        }
     }
+    // Each edge's crossing of a row as a product: the bound is widened and
+    // then settled by the edge functions, so its last bits do not matter.
+    float inverseSlopes[4] = {};
+    for (int k = 0; k < edgeCount; ++k)
+        inverseSlopes[k] = edges[k].a != 0 ? -1.0f / edges[k].a : 0.0f;
 
     const PixelBlender blender(command.blend, alphaOnly);
     _row.resize(static_cast<size_t>(x1 - x0) * 4);
@@ -258,7 +266,7 @@ bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& c
                     hi = lo;
                 continue;
             }
-            const float crossing = -rest / edge.a;
+            const float crossing = rest * inverseSlopes[k];
             if (edge.a > 0) {
                 lo = std::max(lo, crossing);
             } else {
