@@ -90,9 +90,8 @@ bool Texture2D::adoptPixels(std::vector<uint8_t> pixels) {
     return true;
 }
 
-void Texture2D::allocateIfAwaiting() const {
-    if (_pixels.size() != byteSize())
-        _pixels.assign(byteSize(), 0);
+void Texture2D::allocateAwaitedPixels() const {
+    _pixels.assign(byteSize(), 0);
 }
 
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> pixels) {

@@ -35,12 +35,16 @@ public:
     /// Size in design units (one pixel = one unit).
     Size getContentSize() const { return Size(float(_width), float(_height)); }
 
+    // Inline, and the allocation out of line: the rasterisers ask for the
+    // pixels once a row.
     uint8_t* data() {
-        allocateIfAwaiting();
+        if (_pixels.size() != byteSize())
+            allocateAwaitedPixels();
         return _pixels.data();
     }
     const uint8_t* data() const {
-        allocateIfAwaiting();
+        if (_pixels.size() != byteSize())
+            allocateAwaitedPixels();
         return _pixels.data();
     }
     size_t byteSize() const {
@@ -108,7 +112,7 @@ protected:
 private:
     int _width = 0;
     int _height = 0;
-    void allocateIfAwaiting() const;
+    void allocateAwaitedPixels() const;
 
     mutable std::vector<uint8_t> _pixels;  ///< allocated late for createAwaitingPixels
     uint64_t _serial = 0;
