@@ -167,6 +167,66 @@ size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& comma
     return drawn;
 }
 
+namespace {
+
+// Whether the row of centres at `cy` lies inside each edge along it (those
+// with no slope across the rows).
+bool rowMeetsFlatEdges(const EdgeFunction* edges, int edgeCount, float cy) {
+    for (int k = 0; k < edgeCount; ++k) {
+        const EdgeFunction& edge = edges[k];
+        if (edge.a != 0)
+            continue;
+        const float rest = edge.b * cy + edge.c;
+        if (rest < 0 || (rest == 0 && !edge.includesZero))
+            return false;
+    }
+    return true;
+}
+
+// The pixels [first, last) of the row of centres at `cy` inside every edge,
+// within [x0, x1); false when there are none. Each edge bounds the row's
+// centres on one side; the bound is widened by a pixel, and the ends are then
+// settled by the edge functions themselves, so that ties fall as described.
+bool rowSpan(const EdgeFunction* edges, const float* inverseSlopes, int edgeCount, float cy, int x0,
+             int x1, int& first, int& last) {
+    float lo = -std::numeric_limits<float>::infinity();
+    float hi = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < edgeCount; ++k) {
+        const EdgeFunction& edge = edges[k];
+        const float rest = edge.b * cy + edge.c;
+        if (edge.a == 0) {
+            if (rest < 0 || (rest == 0 && !edge.includesZero))
+                return false;
+            continue;
+        }
+        const float crossing = rest * inverseSlopes[k];
+        if (edge.a > 0) {
+            lo = std::max(lo, crossing);
+        } else {
+            hi = std::min(hi, crossing);
+        }
+    }
+    if (!(hi >= lo))
+        return false;
+    first = std::max(clampToTarget(std::floor(lo - 0.5f), x1), x0);
+    last = clampToTarget(std::ceil(hi - 0.5f) + 1, x1);  // exclusive
+    auto inside = [&](int x) {
+        const float cx = static_cast<float>(x) + 0.5f;
+        for (int k = 0; k < edgeCount; ++k) {
+            if (!edges[k].inside(cx, cy))
+                return false;
+        }
+        return true;
+    };
+    while (first < last && !inside(first))
+        ++first;
+    while (last > first && !inside(last - 1))
+        --last;
+    return first < last;
+}
+
+}  // namespace
+
 bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& command,
                                     const Vertex* const* corners, int count, bool alphaOnly,
                                     const Occlusion* occlusion) {
@@ -251,47 +311,31 @@ bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& c
     const PixelBlender blender(command.blend, alphaOnly);
     _row.resize(static_cast<size_t>(x1 - x0) * 4);
     bool touched = false;
+    // An outline upright on the target (a particle, an unturned part): its
+    // sides across the rows have no slope along them, so every row its top
+    // and bottom let through has the span the first such row had.
+    bool upright = true;
+    for (int k = 0; k < edgeCount; ++k)
+        upright = upright && (edges[k].a == 0 || edges[k].b == 0);
+    int uprightFirst = 0, uprightLast = 0;
+    bool uprightKnown = false;
     for (int y = y0; y < y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
-        // Each edge bounds the row's centres on one side; the bound found by
-        // division is widened by a pixel, and the ends are then settled by
-        // the edge functions themselves, so that ties fall as described.
-        float lo = -std::numeric_limits<float>::infinity();
-        float hi = std::numeric_limits<float>::infinity();
-        for (int k = 0; k < edgeCount; ++k) {
-            const EdgeFunction& edge = edges[k];
-            const float rest = edge.b * cy + edge.c;
-            if (edge.a == 0) {
-                if (rest < 0 || (rest == 0 && !edge.includesZero))
-                    hi = lo;
+        int first = 0, last = 0;
+        if (uprightKnown) {
+            if (!rowMeetsFlatEdges(edges, edgeCount, cy))
                 continue;
-            }
-            const float crossing = rest * inverseSlopes[k];
-            if (edge.a > 0) {
-                lo = std::max(lo, crossing);
-            } else {
-                hi = std::min(hi, crossing);
+            first = uprightFirst;
+            last = uprightLast;
+        } else {
+            if (!rowSpan(edges, inverseSlopes, edgeCount, cy, x0, x1, first, last))
+                continue;
+            if (upright) {
+                uprightFirst = first;
+                uprightLast = last;
+                uprightKnown = true;
             }
         }
-        if (!(hi >= lo))
-            continue;
-        int first = clampToTarget(std::floor(lo - 0.5f), x1);
-        int last = clampToTarget(std::ceil(hi - 0.5f) + 1, x1);  // exclusive
-        first = std::max(first, x0);
-        auto inside = [&](int x) {
-            const float cx = static_cast<float>(x) + 0.5f;
-            for (int k = 0; k < edgeCount; ++k) {
-                if (!edges[k].inside(cx, cy))
-                    return false;
-            }
-            return true;
-        };
-        while (first < last && !inside(first))
-            ++first;
-        while (last > first && !inside(last - 1))
-            --last;
-        if (first >= last)
-            continue;
 
         // The pixels [from, to) of the run: each samples as in the whole run,
         // so that one drawn around what later draws paint over keeps its bytes.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -183,11 +184,19 @@ TEST(TriangleQuadsTest, AQuadOfTwoTrianglesCoversTheirPixelsWithTheirColours) {
     const uint16_t patterns[2][6] = {{0, 1, 2, 2, 3, 0}, {0, 1, 3, 1, 2, 3}};
     for (int trial = 0; trial < 120; ++trial) {
         SCOPED_TRACE(trial);
-        // A parallelogram, or (every fourth trial) a dart: one corner pulled in.
-        const Vec2 origin(coordinate(random), coordinate(random));
-        const Vec2 side1(unit(random) * 40, unit(random) * 40);
-        const Vec2 side2(unit(random) * 40, unit(random) * 40);
+        // A parallelogram; every fourth trial a dart (one corner pulled in),
+        // and every fourth an upright rectangle, its sides often through
+        // pixel centres, where the ties decide.
+        Vec2 origin(coordinate(random), coordinate(random));
+        Vec2 side1(unit(random) * 40, unit(random) * 40);
+        Vec2 side2(unit(random) * 40, unit(random) * 40);
         const bool dart = trial % 4 == 3;
+        if (trial % 4 == 1) {
+            auto halves = [](float x) { return std::round(x * 2) / 2; };
+            origin = Vec2(halves(origin.x), halves(origin.y));
+            side1 = Vec2(halves(side1.x), 0);
+            side2 = Vec2(0, halves(side2.y));
+        }
         const Vec2 far = origin + side1 + side2;
         const Vec2 corners[4] = {origin, origin + side1,
                                  dart ? origin + (side1 + side2) * 0.2f : far, origin + side2};
