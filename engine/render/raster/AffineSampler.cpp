@@ -36,14 +36,14 @@ inline void storePixels(const PixelLanes& a, uint16_t wa, const PixelLanes& b, u
 
 // The pixels i in [0, count) whose fixed-point position p + i * step lies
 // in [lo, hi], as [begin, end): exact, in 64 bits, so that the unchecked
-// loop may read every texel those pixels name.
-void stepsWithin(int64_t p, int64_t step, int64_t lo, int64_t hi, int count, int& begin, int& end) {
-    // floor(n / d) for d > 0: estimated in floating point (a division of
-    // 64-bit integers costs several times as much, twice a row), then
-    // settled exactly.
-    auto floorDiv = [](int64_t n, int64_t d) {
-        int64_t q =
-            static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
+// loop may read every texel those pixels name. `inverse` is 1 / |step|.
+void stepsWithin(int64_t p, int64_t step, double inverse, int64_t lo, int64_t hi, int count,
+                 int& begin, int& end) {
+    // floor(n / d) for d > 0: estimated in floating point by a product (a
+    // division costs several times as much, four times a row), then settled
+    // exactly.
+    auto floorDiv = [inverse](int64_t n, int64_t d) {
+        int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(n) * inverse));
         while (q * d > n)
             --q;
         while ((q + 1) * d <= n)
@@ -296,7 +296,11 @@ AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, i
       _smooth(smooth),
       _repeatEdges(outside == Outside::EdgeRepeated),
       _offsetsFit32((int64_t{std::abs(strideBytes)} + 8) * (int64_t{height} + 1) <
-                    std::numeric_limits<int32_t>::max()) {}
+                    std::numeric_limits<int32_t>::max()),
+      _du(toFixed(targetToRegion.a)),
+      _dv(toFixed(targetToRegion.b)),
+      _inverseDu(_du != 0 ? 1.0 / std::abs(static_cast<double>(_du)) : 0),
+      _inverseDv(_dv != 0 ? 1.0 / std::abs(static_cast<double>(_dv)) : 0) {}
 
 void AffineSampler::sampleRow(int row, int x0, int count, uint8_t* out) const {
     int first = 0, last = count;
@@ -373,8 +377,8 @@ void AffineSampler::liveColumns(float u, float v, int count, float margin, int& 
 void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out, int skip) const {
     // Fixed point 16.16 from the first texel centre, stepped to the first
     // pixel asked for as the run's own steps would reach it.
-    const int32_t du = toFixed(_map.a);
-    const int32_t dv = toFixed(_map.b);
+    const int32_t du = _du;
+    const int32_t dv = _dv;
     int32_t fu = static_cast<int32_t>(static_cast<uint32_t>(toFixed(u - 0.5f)) +
                                       static_cast<uint32_t>(du) * static_cast<uint32_t>(skip));
     int32_t fv = static_cast<int32_t>(static_cast<uint32_t>(toFixed(v - 0.5f)) +
@@ -383,8 +387,8 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out, int s
         return;
     // Columns whose four texels all lie inside run without bounds checks.
     int inner = 0, innerEnd = 0, vBegin = 0, vEnd = 0;
-    stepsWithin(fu, du, 0, (int64_t{_width} - 1) * 65536 - 1, count, inner, innerEnd);
-    stepsWithin(fv, dv, 0, (int64_t{_height} - 1) * 65536 - 1, count, vBegin, vEnd);
+    stepsWithin(fu, du, _inverseDu, 0, (int64_t{_width} - 1) * 65536 - 1, count, inner, innerEnd);
+    stepsWithin(fv, dv, _inverseDv, 0, (int64_t{_height} - 1) * 65536 - 1, count, vBegin, vEnd);
     inner = std::max(inner, vBegin);
     innerEnd = std::max(std::min(innerEnd, vEnd), inner);
 
@@ -531,8 +535,8 @@ void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8
 }
 
 void AffineSampler::nearestRun(float u, float v, int count, uint8_t* out, int skip) const {
-    const int32_t du = toFixed(_map.a);
-    const int32_t dv = toFixed(_map.b);
+    const int32_t du = _du;
+    const int32_t dv = _dv;
     int32_t fu = static_cast<int32_t>(static_cast<uint32_t>(toFixed(u)) +
                                       static_cast<uint32_t>(du) * static_cast<uint32_t>(skip));
     int32_t fv = static_cast<int32_t>(static_cast<uint32_t>(toFixed(v)) +

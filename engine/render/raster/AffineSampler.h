@@ -71,6 +71,11 @@ private:
     bool _smooth;
     bool _repeatEdges;
     bool _offsetsFit32;  ///< every texel's byte offset fits the wide loop's 32 bits
+    // The steps along a row in 16.16, and one over their sizes (0 for none).
+    int32_t _du;
+    int32_t _dv;
+    double _inverseDu;
+    double _inverseDv;
 };
 
 }  // namespace engine
