@@ -18,6 +18,23 @@
 namespace engine {
 namespace {
 
+// The position `index` steps on from `start`, in wrapping 32-bit
+// arithmetic, as the pairwise loop steps them.
+inline int32_t at(int32_t start, int32_t step, int index) {
+    return static_cast<int32_t>(static_cast<uint32_t>(start) +
+                                static_cast<uint32_t>(step) * static_cast<uint32_t>(index));
+}
+
+// The row of `height` rows lying `stride` apart from `texels` that is lowest
+// in memory, with `fv` counted from it. Rows going up in memory (a flipped
+// region's) are counted from the last, so that every offset is positive;
+// the weights' bits stay as they are.
+inline const uint8_t* lowestRowOf(const uint8_t* texels, int32_t stride, int height, int32_t& fv) {
+    const int lowestRow = stride < 0 ? height - 1 : 0;
+    fv = at(fv, -65536, lowestRow);
+    return texels + static_cast<std::ptrdiff_t>(lowestRow) * stride;
+}
+
 // The vertical lerp of two horizontally adjacent texel pairs: the texels to
 // the left in lanes 0-3, those to the right in lanes 4-7.
 inline PixelLanes columnPair(const uint8_t* top, std::ptrdiff_t stride, uint16_t wy) {
@@ -155,16 +172,7 @@ __attribute__((target("avx2"))) void bilinearInnerAvx2(const uint8_t* texels, in
                                                        int height, int32_t fu, int32_t fv,
                                                        int32_t du, int32_t dv, int count,
                                                        uint8_t* out) {
-    // Positions in wrapping 32-bit arithmetic, as the pairwise loop steps them.
-    auto at = [](int32_t start, int32_t step, int index) {
-        return static_cast<int32_t>(static_cast<uint32_t>(start) +
-                                    static_cast<uint32_t>(step) * static_cast<uint32_t>(index));
-    };
-    // Rows going up in memory (a flipped region's) are counted from the last,
-    // so that every offset is positive; the weights' bits stay as they are.
-    const int lowestRow = stride < 0 ? height - 1 : 0;
-    const uint8_t* lowest = texels + static_cast<std::ptrdiff_t>(lowestRow) * stride;
-    fv = at(fv, -65536, lowestRow);
+    const uint8_t* lowest = lowestRowOf(texels, stride, height, fv);
     const __m256i rowStep = _mm256_set1_epi32(stride);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
     const __m256i uSteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du));
@@ -188,6 +196,124 @@ __attribute__((target("avx2"))) void bilinearInnerAvx2(const uint8_t* texels, in
         vA = _mm256_add_epi32(_mm256_set1_epi32(at(fv, dv, i)), vSteps);
         uB = _mm256_add_epi32(uA, u4), vB = _mm256_add_epi32(vA, v4);
         bilinearOctet(lowest, stride, rowStep, uA, vA, uB, vB, out + i * 4);
+    }
+}
+
+#define TENDWELL_WIDEST_LANES 1
+#define TENDWELL_TARGET_512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// The same lerp in 512-bit lanes.
+TENDWELL_TARGET_512 __attribute__((always_inline)) inline __m512i lerp512(__m512i a, __m512i b,
+                                                                          __m512i w, __m512i rest) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(a, rest), _mm512_mullo_epi16(b, w));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_set1_epi16(128)), 8);
+}
+
+// Where the 512-bit loop finds each pixel's weights and puts its pixels.
+// Sixteen pixels' texel pairs lie as in texelPairs, two pixels to each
+// 128-bit lane: pixels 0-7 in one register, 8-15 in another, lane j with
+// pixels 2j and 2j + 1 (or 8 + 2j and 9 + 2j). Widened, a lane's words 0-3
+// are one pixel's channels and 4-7 the next one's.
+struct WidestTables {
+    /// Per word, the byte of a position that holds its pixel's weight (bits
+    /// 8-15); the odd bytes, zeroed on use, make the words' high bytes.
+    alignas(64) uint8_t lowWeights[64];
+    alignas(64) uint8_t highWeights[64];
+    /// Per pixel, its 32 bits in the two registers' pixels packed together.
+    alignas(64) int32_t order[16];
+};
+
+constexpr WidestTables widestTables() {
+    WidestTables t{};
+    for (int lane = 0; lane < 4; ++lane) {
+        for (int word = 0; word < 8; ++word) {
+            const int pixel = lane * 2 + word / 4;
+            t.lowWeights[lane * 16 + word * 2] = static_cast<uint8_t>(pixel * 4 + 1);
+            t.highWeights[lane * 16 + word * 2] = static_cast<uint8_t>((pixel + 8) * 4 + 1);
+        }
+    }
+    // Packing interleaves the registers lane by lane: pixels 2j, 2j + 1,
+    // 8 + 2j, 9 + 2j.
+    for (int pixel = 0; pixel < 16; ++pixel) {
+        const int k = pixel % 8;
+        t.order[pixel] = (k / 2) * 4 + (pixel < 8 ? 0 : 2) + k % 2;
+    }
+    return t;
+}
+
+constexpr WidestTables kWidest = widestTables();
+
+// Eight pixels' texel pairs at the byte offsets `offsets[0-7]` past
+// `base`, pieced together as texelPairs does four.
+TENDWELL_TARGET_512 __attribute__((always_inline)) inline __m512i texelPairs8(
+    const uint8_t* base, const uint32_t* offsets) {
+    auto two = [&](int k) {
+        return _mm_unpacklo_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + offsets[k])),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + offsets[k + 1])));
+    };
+    const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(two(0)), two(2), 1);
+    const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(two(4)), two(6), 1);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+}
+
+// Sixteen pixels at positions us, vs (16.16, pixels 0-15), rows counted
+// from the one lowest in memory: bilinearOctet's sums, twice as many a step.
+TENDWELL_TARGET_512 __attribute__((always_inline)) inline void bilinearSixteen(
+    const uint8_t* lowest, std::ptrdiff_t stride, __m512i rowStep, __m512i us, __m512i vs,
+    uint8_t* out) {
+    const __m512i offsets = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(vs, 16), rowStep),
+                                             _mm512_slli_epi32(_mm512_srai_epi32(us, 16), 2));
+    alignas(64) uint32_t byteOffsets[16];
+    _mm512_store_si512(byteOffsets, offsets);
+    const uint8_t* below = lowest + stride;
+    const __m512i lowWeights = _mm512_load_si512(kWidest.lowWeights);
+    const __m512i highWeights = _mm512_load_si512(kWidest.highWeights);
+    constexpr __mmask64 lowBytes = 0x5555555555555555ull;
+    const __m512i full = _mm512_set1_epi16(256);
+    const __m512i zero = _mm512_setzero_si512();
+    auto eight = [&](int first, __m512i weights) TENDWELL_TARGET_512 {
+        const __m512i tops = texelPairs8(lowest, byteOffsets + first);
+        const __m512i bottoms = texelPairs8(below, byteOffsets + first);
+        const __m512i wv = _mm512_maskz_permutexvar_epi8(lowBytes, weights, vs);
+        const __m512i wu = _mm512_maskz_permutexvar_epi8(lowBytes, weights, us);
+        const __m512i restV = _mm512_sub_epi16(full, wv);
+        const __m512i lefts = lerp512(_mm512_unpacklo_epi8(tops, zero),
+                                      _mm512_unpacklo_epi8(bottoms, zero), wv, restV);
+        const __m512i rights = lerp512(_mm512_unpackhi_epi8(tops, zero),
+                                       _mm512_unpackhi_epi8(bottoms, zero), wv, restV);
+        return lerp512(lefts, rights, wu, _mm512_sub_epi16(full, wu));
+    };
+    const __m512i packed = _mm512_packus_epi16(eight(0, lowWeights), eight(8, highWeights));
+    _mm512_storeu_si512(out, _mm512_permutexvar_epi32(_mm512_load_si512(kWidest.order), packed));
+}
+
+// bilinearInnerAvx2 sixteen pixels at a time in 512-bit lanes, for
+// processors that have them: the same positions, weights and lerps, so the
+// bytes come out identical. At least sixteen pixels; a last block that would
+// run past the end is moved back to end there.
+TENDWELL_TARGET_512 void bilinearInnerAvx512(const uint8_t* texels, int32_t stride, int height,
+                                             int32_t fu, int32_t fv, int32_t du, int32_t dv,
+                                             int count, uint8_t* out) {
+    const uint8_t* lowest = lowestRowOf(texels, stride, height, fv);
+    const __m512i rowStep = _mm512_set1_epi32(stride);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i uSteps = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(du));
+    const __m512i vSteps = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dv));
+    const __m512i u16 = _mm512_set1_epi32(at(0, du, 16)), v16 = _mm512_set1_epi32(at(0, dv, 16));
+    __m512i us = _mm512_add_epi32(_mm512_set1_epi32(fu), uSteps);
+    __m512i vs = _mm512_add_epi32(_mm512_set1_epi32(fv), vSteps);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        bilinearSixteen(lowest, stride, rowStep, us, vs, out + i * 4);
+        us = _mm512_add_epi32(us, u16);
+        vs = _mm512_add_epi32(vs, v16);
+    }
+    if (i < count) {
+        i = count - 16;
+        bilinearSixteen(lowest, stride, rowStep,
+                        _mm512_add_epi32(_mm512_set1_epi32(at(fu, du, i)), uSteps),
+                        _mm512_add_epi32(_mm512_set1_epi32(at(fv, dv, i)), vSteps), out + i * 4);
     }
 }
 
@@ -244,10 +370,6 @@ __attribute__((target("avx2"), always_inline)) inline void levelOctetNear(const 
 // eight pixels past the last column read.
 __attribute__((target("avx2"))) void levelInnerAvx2(const uint8_t* level, int32_t fu, int32_t du,
                                                     int count, uint8_t* out) {
-    auto at = [](int32_t start, int32_t step, int index) {
-        return static_cast<int32_t>(static_cast<uint32_t>(start) +
-                                    static_cast<uint32_t>(step) * static_cast<uint32_t>(index));
-    };
     const __m256i uSteps =
         _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3), _mm256_set1_epi32(du));
     const __m256i u8 = _mm256_set1_epi32(at(0, du, 8)), u4 = _mm256_set1_epi32(at(0, du, 4));
@@ -282,6 +404,10 @@ __attribute__((target("avx2"))) void levelInnerAvx2(const uint8_t* level, int32_
 
 bool AffineSampler::allowWideLanes(bool allowed) {
     return wideLanesOf<AffineSampler>().allow(allowed);
+}
+
+bool AffineSampler::allowWidestLanes(bool allowed) {
+    return wideLanesOf<AffineSampler, LaneBits::Bits512>().allow(allowed);
 }
 
 AffineSampler::AffineSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
@@ -379,10 +505,8 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out, int s
     // pixel asked for as the run's own steps would reach it.
     const int32_t du = _du;
     const int32_t dv = _dv;
-    int32_t fu = static_cast<int32_t>(static_cast<uint32_t>(toFixed(u - 0.5f)) +
-                                      static_cast<uint32_t>(du) * static_cast<uint32_t>(skip));
-    int32_t fv = static_cast<int32_t>(static_cast<uint32_t>(toFixed(v - 0.5f)) +
-                                      static_cast<uint32_t>(dv) * static_cast<uint32_t>(skip));
+    int32_t fu = at(toFixed(u - 0.5f), du, skip);
+    int32_t fv = at(toFixed(v - 0.5f), dv, skip);
     if (dv == 0 && levelRun(fu, fv, du, count, out))
         return;
     // Columns whose four texels all lie inside run without bounds checks.
@@ -403,12 +527,13 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out, int s
     int i = inner;
 #if defined(TENDWELL_WIDE_LANES)
     if (_offsetsFit32 && wideLanesOf<AffineSampler>().on() && innerEnd - i >= 8) {
-        bilinearInnerAvx2(texels, _stride, _height, fu, fv, du, dv, innerEnd - i, out + i * 4);
         const int n = innerEnd - i;
-        fu = static_cast<int32_t>(static_cast<uint32_t>(fu) +
-                                  static_cast<uint32_t>(du) * static_cast<uint32_t>(n));
-        fv = static_cast<int32_t>(static_cast<uint32_t>(fv) +
-                                  static_cast<uint32_t>(dv) * static_cast<uint32_t>(n));
+        if (n >= 16 && wideLanesOf<AffineSampler, LaneBits::Bits512>().on())
+            bilinearInnerAvx512(texels, _stride, _height, fu, fv, du, dv, n, out + i * 4);
+        else
+            bilinearInnerAvx2(texels, _stride, _height, fu, fv, du, dv, n, out + i * 4);
+        fu = at(fu, du, n);
+        fv = at(fv, dv, n);
         i = innerEnd;
     }
 #endif
@@ -441,10 +566,6 @@ bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint
     // column's vertical lerp is worked out once, then only lerped across.
     // Worth it while the run reads no more columns than it has pixels (a
     // picture drawn at its size or enlarged, as skeleton parts mostly are).
-    auto at = [](int32_t start, int32_t step, int index) {
-        return static_cast<int32_t>(static_cast<uint32_t>(start) +
-                                    static_cast<uint32_t>(step) * static_cast<uint32_t>(index));
-    };
     const int firstColumn = fu >> 16, lastColumn = at(fu, du, count - 1) >> 16;
     const int lo = std::min(firstColumn, lastColumn), hi = std::max(firstColumn, lastColumn) + 1;
     constexpr int kMostColumns = 1024;
@@ -537,10 +658,8 @@ void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8
 void AffineSampler::nearestRun(float u, float v, int count, uint8_t* out, int skip) const {
     const int32_t du = _du;
     const int32_t dv = _dv;
-    int32_t fu = static_cast<int32_t>(static_cast<uint32_t>(toFixed(u)) +
-                                      static_cast<uint32_t>(du) * static_cast<uint32_t>(skip));
-    int32_t fv = static_cast<int32_t>(static_cast<uint32_t>(toFixed(v)) +
-                                      static_cast<uint32_t>(dv) * static_cast<uint32_t>(skip));
+    int32_t fu = at(toFixed(u), du, skip);
+    int32_t fv = at(toFixed(v), dv, skip);
     for (int i = 0; i < count; ++i, fu += du, fv += dv, out += 4) {
         // Clamped: a step's rounding may carry the last column a hair outside.
         const int ix = std::clamp(fu >> 16, 0, _width - 1);

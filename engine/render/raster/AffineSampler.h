@@ -45,6 +45,10 @@ public:
     /// (the default) or keeps it to the baseline's; returns the previous
     /// setting. Both give the same bytes: tests compare them.
     static bool allowWideLanes(bool allowed);
+    /// Within those, lets the longest runs use 512-bit lanes where the
+    /// processor has them (the default); returns the previous setting. Off,
+    /// they take the 256-bit loop, with the same bytes.
+    static bool allowWidestLanes(bool allowed);
 
 private:
     /// Pixels [skip, skip + count) of the run whose first pixel samples (u, v).

@@ -3,21 +3,26 @@
 namespace engine {
 namespace {
 
-bool processorHasWideLanes() {
+bool processorHas(LaneBits bits) {
 #if defined(__x86_64__) || defined(__i386__)
-    return __builtin_cpu_supports("avx2");
+    // The 512-bit code also picks bytes across the whole register.
+    return bits == LaneBits::Bits256
+               ? __builtin_cpu_supports("avx2")
+               : __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                     __builtin_cpu_supports("avx512vbmi");
 #else
+    (void)bits;
     return false;
 #endif
 }
 
 }  // namespace
 
-WideLanesSwitch::WideLanesSwitch() : _on(processorHasWideLanes()) {}
+WideLanesSwitch::WideLanesSwitch(LaneBits bits) : _bits(bits), _on(processorHas(bits)) {}
 
 bool WideLanesSwitch::allow(bool allowed) {
     const bool before = _on;
-    _on = allowed && processorHasWideLanes();
+    _on = allowed && processorHas(_bits);
     return before;
 }
 

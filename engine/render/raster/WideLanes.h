@@ -2,13 +2,16 @@
 
 namespace engine {
 
-/// Whether code written for 256-bit lanes may run: on by default where the
+/// The register widths wide code may be written for, beyond the baseline's.
+enum class LaneBits { Bits256 = 256, Bits512 = 512 };
+
+/// Whether code written for wide lanes may run: on by default where the
 /// processor has them. Such code must give the baseline's bytes exactly, so
 /// tests turn it off to compare the two; each kind of code keeps a switch of
 /// its own, so that each can be compared alone.
 class WideLanesSwitch {
 public:
-    WideLanesSwitch();
+    explicit WideLanesSwitch(LaneBits bits = LaneBits::Bits256);
 
     bool on() const { return _on; }
     /// Allows the wide code (never where the processor lacks the lanes) or
@@ -16,14 +19,15 @@ public:
     bool allow(bool allowed);
 
 private:
+    LaneBits _bits;
     bool _on = false;
 };
 
 /// The switch of one kind of wide code, named by a type of its own (the
-/// class the code belongs to).
-template <typename Kind>
+/// class the code belongs to) and the width it is written for.
+template <typename Kind, LaneBits Bits = LaneBits::Bits256>
 WideLanesSwitch& wideLanesOf() {
-    static WideLanesSwitch lanes;
+    static WideLanesSwitch lanes(Bits);
     return lanes;
 }
 

@@ -143,8 +143,11 @@ TEST_P(AffineSamplerOutside, BilinearGivesTheFixedPointReferenceByteForByte) {
                                     map, true, GetParam());
         const int count = 1 + static_cast<int>(random() % 90);
         std::vector<uint8_t> row(static_cast<size_t>(count) * 4);
-        for (const bool wide : {false, true}) {
+        // The baseline, 256-bit lanes, and 512-bit lanes where there are any.
+        for (const int lanes : {0, 256, 512}) {
+            const bool wide = lanes > 0;
             const bool before = AffineSampler::allowWideLanes(wide);
+            const bool widestBefore = AffineSampler::allowWidestLanes(lanes == 512);
             for (int y = -4; y < kTarget; y += 3) {
                 int first = 0, last = 0;
                 sampler.sampleLiveRow(y, -4, count, row.data(), first, last);
@@ -164,11 +167,12 @@ TEST_P(AffineSamplerOutside, BilinearGivesTheFixedPointReferenceByteForByte) {
                                                   region.texel(ix + 1, iy + 1, c), wy);
                         ASSERT_EQ(row[i * 4 + c], lerp256(left, right, wx))
                             << "trial " << trial << " pixel " << i << ", " << y << " channel " << c
-                            << (wide ? " wide" : "");
+                            << " lanes " << lanes;
                     }
                 }
             }
             AffineSampler::allowWideLanes(before);
+            AffineSampler::allowWidestLanes(widestBefore);
         }
     }
 }

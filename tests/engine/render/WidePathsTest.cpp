@@ -22,7 +22,7 @@ namespace {
 
 // Rows padded past the region's width or stored bottom-up (a flipped
 // quad's), and runs long enough for many blocks of lanes and a last one
-// that overlaps the block before.
+// that overlaps the block before, in 256-bit lanes and in 512-bit ones.
 TEST(WidePathsTest, WideLanesSampleTheSameBytesAsTheBaseline) {
     std::mt19937 random(21);
     std::uniform_real_distribution<float> angle(0, 6.2832f), scale(0.25f, 3.0f), shift(-30, 30);
@@ -46,15 +46,20 @@ TEST(WidePathsTest, WideLanesSampleTheSameBytesAsTheBaseline) {
         const AffineSampler sampler(firstRow, width, height, bottomUp ? -stride : stride, map, true,
                                     outside);
         const int count = 1 + static_cast<int>(random() % 200);
-        std::vector<uint8_t> wide(static_cast<size_t>(count) * 4),
-            narrow(static_cast<size_t>(count) * 4);
+        std::vector<uint8_t> widest(static_cast<size_t>(count) * 4),
+            wide(static_cast<size_t>(count) * 4), narrow(static_cast<size_t>(count) * 4);
         for (int row = -8; row < 60; row += 3) {
             const bool before = AffineSampler::allowWideLanes(true);
+            const bool widestBefore = AffineSampler::allowWidestLanes(true);
+            sampler.sampleRow(row, -10, count, widest.data());
+            AffineSampler::allowWidestLanes(false);
             sampler.sampleRow(row, -10, count, wide.data());
             AffineSampler::allowWideLanes(false);
             sampler.sampleRow(row, -10, count, narrow.data());
             AffineSampler::allowWideLanes(before);
+            AffineSampler::allowWidestLanes(widestBefore);
             ASSERT_EQ(wide, narrow) << "trial " << trial << ", row " << row;
+            ASSERT_EQ(widest, narrow) << "trial " << trial << ", row " << row << ", 512 bits";
         }
     }
 }
