@@ -1,10 +1,11 @@
 // Pixels that an opaque picture drawn later paints over are left out of the
-// pictures under it (a background's copy, pictures shifted between pixels or
-// scaled); the frame must come out byte for byte as if every pixel had been
+// pictures under it (a background's copy, pictures shifted between pixels,
+// scaled or turned); the frame must come out byte for byte as if every pixel had been
 // drawn.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -80,13 +81,15 @@ TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfEveryPixelDrawn) {
             float x, y;
             int look;  ///< 0 plain, 1 half a pixel off, 2 tinted, 3 translucent, 4 turned, 5 drawn
                        ///< by triangles, 6 enlarged, 7 tinted and a third of a pixel off, 8
-                       ///< translucent and half a pixel off
+                       ///< translucent and half a pixel off, 9 turned and tinted
+            float turn = 0;  ///< radians, for the turned looks
         };
         std::vector<Overlay> steps;
         const int count = random.nextInt(1, 7);
         for (int i = 0; i < count; ++i) {
             steps.push_back({random.nextInt(0, 11), static_cast<float>(random.nextInt(-40, 120)),
-                             static_cast<float>(random.nextInt(-40, 90)), random.nextInt(0, 8)});
+                             static_cast<float>(random.nextInt(-40, 90)), random.nextInt(0, 9),
+                             random.nextFloat() * 6.2832f});
         }
         // Partly covered by the background itself now and then.
         const float backgroundX = random.nextInt(0, 3) == 0 ? 20.0f : 0.0f;
@@ -118,12 +121,14 @@ TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfEveryPixelDrawn) {
                     place = AffineTransform::translation(step.x + 0.5f, step.y);
                 if (step.look == 7)
                     place = AffineTransform::translation(step.x + 0.33f, step.y - 0.33f);
-                if (step.look == 4)
-                    place = place * AffineTransform{0.96f, 0.28f, -0.28f, 0.96f, 0, 0};
+                if (step.look == 4 || step.look == 9) {
+                    const float c = std::cos(step.turn), s = std::sin(step.turn);
+                    place = place * AffineTransform{c, s, -s, c, 0, 0};
+                }
                 if (step.look == 6)
                     place = place * AffineTransform{1.25f, 0, 0, 1.25f, 0, 0};
                 QuadCommand quad = quadOf(picture, place);
-                if (step.look == 2 || step.look == 7)
+                if (step.look == 2 || step.look == 7 || step.look == 9)
                     quad.color = Color4B{255, 120, 60, 255};
                 if (step.look == 3 || step.look == 8)
                     quad.color.a = 170;
