@@ -171,6 +171,69 @@ __attribute__((target("avx2"))) int interiorOctets(const Rows& rows, int column,
     return i;
 }
 
+// The same sixteen pixels a step in 512-bit lanes, for processors that have
+// them: the same lerps and over, so the bytes match.
+
+TENDWELL_TARGET_512 __attribute__((always_inline)) inline __m512i lerpSixteen(__m512i a, __m512i b,
+                                                                              __m512i w) {
+    const __m512i zero = _mm512_setzero_si512();
+    auto lanes = [&](__m512i x, __m512i y) TENDWELL_TARGET_512 {
+        const __m512i t = _mm512_add_epi16(_mm512_slli_epi16(x, 8),
+                                           _mm512_mullo_epi16(_mm512_sub_epi16(y, x), w));
+        return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_set1_epi16(128)), 8);
+    };
+    return _mm512_packus_epi16(lanes(_mm512_unpacklo_epi8(a, zero), _mm512_unpacklo_epi8(b, zero)),
+                               lanes(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero)));
+}
+
+template <Weight Y>
+TENDWELL_TARGET_512 __attribute__((always_inline)) inline __m512i columnSixteen(const Rows& rows,
+                                                                                size_t at,
+                                                                                __m512i wy) {
+    const __m512i upper = _mm512_loadu_si512(rows.upper + at);
+    if constexpr (Y == Weight::Zero) {
+        return upper;
+    } else {
+        const __m512i lower = _mm512_loadu_si512(rows.lower + at);
+        if constexpr (Y == Weight::Half)
+            return _mm512_avg_epu8(upper, lower);
+        else
+            return lerpSixteen(upper, lower, wy);
+    }
+}
+
+template <bool Over, Weight X, Weight Y>
+TENDWELL_TARGET_512 int interiorSixteens(const Rows& rows, int column, int count, uint8_t* out) {
+    const __m512i wx = _mm512_set1_epi16(static_cast<short>(rows.weightX));
+    const __m512i wy = _mm512_set1_epi16(static_cast<short>(rows.weightY));
+    const __m512i alphas = _mm512_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const size_t at = static_cast<size_t>(column + i) * 4;
+        const __m512i left = columnSixteen<Y>(rows, at, wy);
+        __m512i s = left;
+        if constexpr (X != Weight::Zero) {
+            const __m512i right = columnSixteen<Y>(rows, at + 4, wy);
+            s = X == Weight::Half ? _mm512_avg_epu8(left, right) : lerpSixteen(left, right, wx);
+        }
+        uint8_t* to = out + i * 4;
+        if constexpr (Over) {
+            // Clear blocks leave the target alone and opaque ones replace
+            // it; any other takes the blend, eight pixels at a time.
+            if (_mm512_test_epi32_mask(s, s) == 0)
+                continue;
+            if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(s, alphas), alphas) == 0xffff) {
+                _mm512_storeu_si512(to, s);
+            } else {
+                detail::overOctetAt(_mm512_castsi512_si256(s), to);
+                detail::overOctetAt(_mm512_extracti64x4_epi64(s, 1), to + 32);
+            }
+        } else {
+            _mm512_storeu_si512(to, s);
+        }
+    }
+    return i;
+}
 #endif
 
 // `count` (at least four) pixels whose texel columns, `column` on, all lie
@@ -179,8 +242,11 @@ template <bool Over, Weight X, Weight Y>
 void interiorRun(const Rows& rows, int column, int count, uint8_t* out) {
     int i = 0;
 #if defined(TENDWELL_WIDE_SHIFT)
-    if (count >= 8 && wideLanesOf<ShiftSampler>().on())
-        i = interiorOctets<Over, X, Y>(rows, column, count, out);
+    if (count >= 16 && wideLanesOf<ShiftSampler>().on() &&
+        wideLanesOf<ShiftSampler, LaneBits::Bits512>().on())
+        i = interiorSixteens<Over, X, Y>(rows, column, count, out);
+    if (count - i >= 8 && wideLanesOf<ShiftSampler>().on())
+        i += interiorOctets<Over, X, Y>(rows, column + i, count - i, out + i * 4);
 #endif
     const __m128i wx = _mm_set1_epi16(static_cast<short>(rows.weightX));
     const __m128i wy = _mm_set1_epi16(static_cast<short>(rows.weightY));
@@ -238,6 +304,10 @@ void interiorRunFor(const Rows& rows, int column, int count, uint8_t* out) {
 
 bool ShiftSampler::allowWideLanes(bool allowed) {
     return wideLanesOf<ShiftSampler>().allow(allowed);
+}
+
+bool ShiftSampler::allowWidestLanes(bool allowed) {
+    return wideLanesOf<ShiftSampler, LaneBits::Bits512>().allow(allowed);
 }
 
 ShiftSampler::ShiftSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,

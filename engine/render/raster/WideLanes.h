@@ -2,6 +2,12 @@
 
 namespace engine {
 
+#if defined(__x86_64__) || defined(__i386__)
+/// Compiles a function for 512-bit lanes: the instructions the switch of
+/// LaneBits::Bits512 checks the processor for.
+#define TENDWELL_TARGET_512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#endif
+
 /// The register widths wide code may be written for, beyond the baseline's.
 enum class LaneBits { Bits256 = 256, Bits512 = 512 };
 

@@ -121,21 +121,26 @@ ShiftCase randomCase(std::mt19937& random) {
 }
 
 // Restores both lane settings however a test ends.
+// Rows in 512-bit lanes, 256-bit ones or the baseline's (0), for one test's scope.
 class LaneWidth {
 public:
-    explicit LaneWidth(bool wide)
-        : _sampler(ShiftSampler::allowWideLanes(wide)), _over(allowWideOverSpans(wide)) {}
+    explicit LaneWidth(int bits)
+        : _sampler(ShiftSampler::allowWideLanes(bits > 0)),
+          _widest(ShiftSampler::allowWidestLanes(bits == 512)),
+          _over(allowWideOverSpans(bits > 0)) {}
     ~LaneWidth() {
         ShiftSampler::allowWideLanes(_sampler);
+        ShiftSampler::allowWidestLanes(_widest);
         allowWideOverSpans(_over);
     }
 
 private:
     bool _sampler;
+    bool _widest;
     bool _over;
 };
 
-TEST(ShiftSamplerTest, SamplesAreTheExactLerpsAtEveryWeightInBothLaneWidths) {
+TEST(ShiftSamplerTest, SamplesAreTheExactLerpsAtEveryWeightInEveryLaneWidth) {
     std::mt19937 random(31);
     for (int trial = 0; trial < 300; ++trial) {
         const ShiftCase shift = randomCase(random);
@@ -152,18 +157,18 @@ TEST(ShiftSamplerTest, SamplesAreTheExactLerpsAtEveryWeightInBothLaneWidths) {
                     expected[static_cast<size_t>(i) * 4 + c] =
                         static_cast<uint8_t>(shift.sample(x0 + i, y, c));
             }
-            for (bool wide : {true, false}) {
-                const LaneWidth lanes(wide);
+            for (const int bits : {512, 256, 0}) {
+                const LaneWidth lanes(bits);
                 sampler.sampleRow(y, x0, count, row.data());
                 ASSERT_EQ(row, expected)
                     << "trial " << trial << ", weights " << shift.weightX << ", " << shift.weightY
-                    << ", row " << y << ", from " << x0 << (wide ? ", wide" : ", baseline");
+                    << ", row " << y << ", from " << x0 << ", lanes " << bits;
             }
         }
     }
 }
 
-TEST(ShiftSamplerTest, OverRowBlendsTheExactSamplesInBothLaneWidths) {
+TEST(ShiftSamplerTest, OverRowBlendsTheExactSamplesInEveryLaneWidth) {
     std::mt19937 random(43);
     for (int trial = 0; trial < 300; ++trial) {
         const ShiftCase shift = randomCase(random);
@@ -181,13 +186,13 @@ TEST(ShiftSamplerTest, OverRowBlendsTheExactSamplesInBothLaneWidths) {
                     sample[c] = static_cast<uint8_t>(shift.sample(x0 + i, y, c));
                 overPixel(sample, expected.data() + static_cast<size_t>(i) * 4);
             }
-            for (bool wide : {true, false}) {
-                const LaneWidth lanes(wide);
+            for (const int bits : {512, 256, 0}) {
+                const LaneWidth lanes(bits);
                 std::vector<uint8_t> drawn = target;
                 sampler.overRow(y, x0, count, drawn.data());
                 ASSERT_EQ(drawn, expected)
                     << "trial " << trial << ", weights " << shift.weightX << ", " << shift.weightY
-                    << ", row " << y << ", from " << x0 << (wide ? ", wide" : ", baseline");
+                    << ", row " << y << ", from " << x0 << ", lanes " << bits;
             }
         }
     }
