@@ -551,15 +551,6 @@ void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out, int s
     edges(i, count);
 }
 
-uint32_t AffineSampler::texelAt(int x, int y) const {
-    const int cx = std::clamp(x, 0, _width - 1), cy = std::clamp(y, 0, _height - 1);
-    uint32_t t;
-    std::memcpy(&t, _texels + static_cast<std::ptrdiff_t>(cy) * _stride + cx * 4, 4);
-    // A mask rather than a branch: which texels are out varies pixel to pixel.
-    const uint32_t inside = _repeatEdges | ((cx == x) & (cy == y));
-    return t & (0u - inside);
-}
-
 bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint8_t* out) const {
     // Every pixel reads the same two texel rows with the same weight: each
     // column's vertical lerp is worked out once, then only lerped across.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/AffineTransform.h"
 
@@ -62,8 +64,16 @@ private:
     void liveColumns(float u, float v, int count, float margin, int& first, int& last) const;
     void edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8_t* out) const;
     /// The texel at (x, y) as 32 bits; outside the region the edge texel
-    /// repeated or transparency.
-    uint32_t texelAt(int x, int y) const;
+    /// repeated or transparency. Inline: edge pixels read four each.
+    uint32_t texelAt(int x, int y) const {
+        const int cx = x < 0 ? 0 : (x >= _width ? _width - 1 : x);
+        const int cy = y < 0 ? 0 : (y >= _height ? _height - 1 : y);
+        uint32_t t;
+        std::memcpy(&t, _texels + static_cast<std::ptrdiff_t>(cy) * _stride + cx * 4, 4);
+        // A mask rather than a branch: which texels are out varies pixel to pixel.
+        const uint32_t inside = _repeatEdges | ((cx == x) & (cy == y));
+        return t & (0u - inside);
+    }
 
     const uint8_t* _texels;
     int _width;
