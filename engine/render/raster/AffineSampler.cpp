@@ -57,10 +57,10 @@ inline void storePixels(const PixelLanes& a, uint16_t wa, const PixelLanes& b, u
 void stepsWithin(int64_t p, int64_t step, double inverse, int64_t lo, int64_t hi, int count,
                  int& begin, int& end) {
     // floor(n / d) for d > 0: estimated in floating point by a product (a
-    // division costs several times as much, four times a row), then settled
-    // exactly.
+    // division costs several times as much, four times a row), truncated
+    // (the baseline has no floor instruction), then settled exactly.
     auto floorDiv = [inverse](int64_t n, int64_t d) {
-        int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(n) * inverse));
+        int64_t q = static_cast<int64_t>(static_cast<double>(n) * inverse);
         while (q * d > n)
             --q;
         while ((q + 1) * d <= n)
@@ -499,6 +499,27 @@ void AffineSampler::liveColumns(float u, float v, int count, float margin, int& 
     first = std::min(first, last);
 }
 
+inline void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy,
+                                        uint8_t* out) const {
+    // The same lerps as inside, on texel pairs padded with transparency or
+    // with the repeated edge. Built in registers: pairs pieced together in
+    // memory would wait on their stores.
+    auto pair = [&](int y) {
+        const uint64_t both = texelAt(ix, y) | static_cast<uint64_t>(texelAt(ix + 1, y)) << 32;
+        uint8_t bytes[8];
+        std::memcpy(bytes, &both, 8);
+        return loadPixelPair(bytes);
+    };
+    const PixelLanes weight = {static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
+                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy)};
+    const PixelLanes column = lerpLanes(pair(iy), pair(iy + 1), weight);
+    uint8_t both[8];
+    storePixels(column, static_cast<uint16_t>(wx), column, static_cast<uint16_t>(wx), both);
+    std::memcpy(out, both, 4);
+}
+
 void AffineSampler::bilinearRun(float u, float v, int count, uint8_t* out, int skip) const {
     // Fixed point 16.16 from the first texel centre, stepped to the first
     // pixel asked for as the run's own steps would reach it.
@@ -623,26 +644,6 @@ bool AffineSampler::levelRun(int32_t fu, int32_t fv, int32_t du, int count, uint
         std::memcpy(out + i * 4, both, 4);
     }
     return true;
-}
-
-void AffineSampler::edgeBilinear(int ix, int iy, uint32_t wx, uint32_t wy, uint8_t* out) const {
-    // The same lerps as inside, on texel pairs padded with transparency or
-    // with the repeated edge. Built in registers: pairs pieced together in
-    // memory would wait on their stores.
-    auto pair = [&](int y) {
-        const uint64_t both = texelAt(ix, y) | static_cast<uint64_t>(texelAt(ix + 1, y)) << 32;
-        uint8_t bytes[8];
-        std::memcpy(bytes, &both, 8);
-        return loadPixelPair(bytes);
-    };
-    const PixelLanes weight = {static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
-                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
-                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy),
-                               static_cast<uint16_t>(wy), static_cast<uint16_t>(wy)};
-    const PixelLanes column = lerpLanes(pair(iy), pair(iy + 1), weight);
-    uint8_t both[8];
-    storePixels(column, static_cast<uint16_t>(wx), column, static_cast<uint16_t>(wx), both);
-    std::memcpy(out, both, 4);
 }
 
 void AffineSampler::nearestRun(float u, float v, int count, uint8_t* out, int skip) const {
