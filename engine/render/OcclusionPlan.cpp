@@ -53,7 +53,8 @@ void OcclusionPlan::sweep(const std::vector<Command>& commands, size_t begin, si
             if (_leftOut[_used].copyRows(_paintedOver, firstRow, lastRow))
                 _leftOutOf[i] = static_cast<int>(_used++);
         }
-        if (q)
+        // Nothing of the run lies under its first draw.
+        if (q && i > begin)
             quads.addOpaqueRuns(target, q->quad, false, kPixels, _paintedOver);
     }
 }

@@ -31,7 +31,7 @@ public:
         _any = false;
     }
     /// Joins a run to the row's (when they touch; otherwise the longer stays).
-    void add(int row, int begin, int end) {
+    [[gnu::always_inline]] void add(int row, int begin, int end) {
         row -= _firstRow;
         if (row < 0 || static_cast<size_t>(row) >= _runs.size() || begin >= end)
             return;
@@ -48,10 +48,16 @@ public:
     /// none of them has a run.
     bool copyRows(const Occlusion& from, int firstRow, int lastRow) {
         reset(firstRow, lastRow - firstRow);
-        for (int row = firstRow; row < lastRow; ++row) {
-            const Run run = from.at(row);
-            _runs[static_cast<size_t>(row - firstRow)] = run;
-            _any = _any || run.begin < run.end;
+        // The rows both cover, copied as a block: every picture of a frame
+        // takes a copy of its rows.
+        const int lo = std::max(firstRow, from._firstRow);
+        const int hi = std::min(lastRow, from._firstRow + static_cast<int>(from._runs.size()));
+        if (lo < hi) {
+            const auto source = from._runs.begin() + (lo - from._firstRow);
+            const auto copy =
+                std::copy(source, source + (hi - lo), _runs.begin() + (lo - firstRow));
+            _any = std::any_of(copy - (hi - lo), copy,
+                               [](const Run& run) { return run.begin < run.end; });
         }
         return _any;
     }
