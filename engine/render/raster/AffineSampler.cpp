@@ -199,8 +199,6 @@ __attribute__((target("avx2"))) void bilinearInnerAvx2(const uint8_t* texels, in
     }
 }
 
-#define TENDWELL_WIDEST_LANES 1
-
 // The same lerp in 512-bit lanes.
 TENDWELL_TARGET_512 __attribute__((always_inline)) inline __m512i lerp512(__m512i a, __m512i b,
                                                                           __m512i w, __m512i rest) {

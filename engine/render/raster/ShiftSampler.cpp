@@ -173,7 +173,6 @@ __attribute__((target("avx2"))) int interiorOctets(const Rows& rows, int column,
 
 // The same sixteen pixels a step in 512-bit lanes, for processors that have
 // them: the same lerps and over, so the bytes match.
-
 TENDWELL_TARGET_512 __attribute__((always_inline)) inline __m512i lerpSixteen(__m512i a, __m512i b,
                                                                               __m512i w) {
     const __m512i zero = _mm512_setzero_si512();
