@@ -11,6 +11,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/render/raster/WideLanes.h"
+
 namespace engine {
 
 /// Premultiplied source over target for one pixel: d = s + d * (255 - sa) /
@@ -134,6 +136,22 @@ __attribute__((target("avx2"), always_inline)) inline void overOctetAt(__m256i s
         _mm256_storeu_si256(at, s);
     } else {
         _mm256_storeu_si256(at, overOctet(s, _mm256_loadu_si256(at)));
+    }
+}
+
+// overOctetAt for sixteen pixels in 512-bit lanes, for callers compiled
+// for them: clear and opaque blocks tested sixteen at a time, any other
+// blended eight at a time.
+TENDWELL_TARGET_512 __attribute__((always_inline)) inline void overSixteenAt(__m512i s,
+                                                                             uint8_t* out) {
+    if (_mm512_test_epi32_mask(s, s) == 0)
+        return;
+    const __m512i alphas = _mm512_set1_epi32(static_cast<int>(0xff000000u));
+    if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(s, alphas), alphas) == 0xffff) {
+        _mm512_storeu_si512(out, s);
+    } else {
+        overOctetAt(_mm512_castsi512_si256(s), out);
+        overOctetAt(_mm512_extracti64x4_epi64(s, 1), out + 32);
     }
 }
 

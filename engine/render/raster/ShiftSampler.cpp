@@ -205,7 +205,6 @@ template <bool Over, Weight X, Weight Y>
 TENDWELL_TARGET_512 int interiorSixteens(const Rows& rows, int column, int count, uint8_t* out) {
     const __m512i wx = _mm512_set1_epi16(static_cast<short>(rows.weightX));
     const __m512i wy = _mm512_set1_epi16(static_cast<short>(rows.weightY));
-    const __m512i alphas = _mm512_set1_epi32(static_cast<int>(0xff000000u));
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         const size_t at = static_cast<size_t>(column + i) * 4;
@@ -215,21 +214,10 @@ TENDWELL_TARGET_512 int interiorSixteens(const Rows& rows, int column, int count
             const __m512i right = columnSixteen<Y>(rows, at + 4, wy);
             s = X == Weight::Half ? _mm512_avg_epu8(left, right) : lerpSixteen(left, right, wx);
         }
-        uint8_t* to = out + i * 4;
-        if constexpr (Over) {
-            // Clear blocks leave the target alone and opaque ones replace
-            // it; any other takes the blend, eight pixels at a time.
-            if (_mm512_test_epi32_mask(s, s) == 0)
-                continue;
-            if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(s, alphas), alphas) == 0xffff) {
-                _mm512_storeu_si512(to, s);
-            } else {
-                detail::overOctetAt(_mm512_castsi512_si256(s), to);
-                detail::overOctetAt(_mm512_extracti64x4_epi64(s, 1), to + 32);
-            }
-        } else {
-            _mm512_storeu_si512(to, s);
-        }
+        if constexpr (Over)
+            detail::overSixteenAt(s, out + i * 4);
+        else
+            _mm512_storeu_si512(out + i * 4, s);
     }
     return i;
 }
