@@ -189,8 +189,6 @@ void runPasses(const Passes& passes, pixman_image_t* source, int sourceX, int so
     }
 }
 
-// Premultiplied over of an upright quad at whole pixels, texel for pixel;
-// false (nothing drawn) when some pixel of the box has no texel of its own.
 // The whole-pixel shift from the target to the region, when every pixel of
 // the box has a texel of its own (past the region's edges the compositor
 // stretches the edge texels).
@@ -237,50 +235,92 @@ void drawUncovered(const Occlusion* occlusion, int row, int x0, int first, int l
     }
 }
 
+// The rows of an upright quad drawn texel for pixel: where each one and
+// its texels start, and which of its columns show texels that may not be
+// clear. Columns count from the box's left edge.
+class WholePixelRows {
+public:
+    /// False when some pixel of the box has no texel of its own.
+    bool start(Texture2D& target, const Region& region, const PixelBox& box) {
+        int shiftX = 0;
+        if (!wholePixelShift(region, box, shiftX, _shiftY))
+            return false;
+        _target = &target;
+        _region = &region;
+        _box = box;
+        _left = box.x0 + shiftX;
+        _coverage = region.source->rowCoverage();
+        return true;
+    }
+    uint8_t* targetRow(int row) const {
+        return _target->data() + static_cast<size_t>(row) * _target->stride() +
+               static_cast<size_t>(_box.x0) * 4;
+    }
+    const uint8_t* texelRow(int row) const {
+        return _region->firstRow + static_cast<std::ptrdiff_t>(row + _shiftY) * _region->stride +
+               static_cast<std::ptrdiff_t>(_left) * 4;
+    }
+    /// The coverage of the texels of `row`; null when the texture keeps none.
+    const Texture2D::RowCoverage* coverage(int row) const {
+        return _coverage ? &coverageOf(_coverage, *_region, row + _shiftY) : nullptr;
+    }
+    /// A texture column as a column of the box.
+    int boxColumn(int textureColumn) const { return textureColumn - (_region->sourceX0 + _left); }
+    /// The columns [begin, end) of `row` whose texels may not be clear
+    /// (all of them where the coverage is not known); false when none.
+    bool liveColumns(int row, int& begin, int& end) const {
+        begin = 0, end = _box.width();
+        if (const Texture2D::RowCoverage* c = coverage(row)) {
+            begin = std::max(boxColumn(c->liveBegin), 0);
+            end = std::min(boxColumn(c->liveEnd), _box.width());
+        }
+        return begin < end;
+    }
+
+private:
+    Texture2D* _target = nullptr;
+    const Region* _region = nullptr;
+    PixelBox _box;
+    int _left = 0;
+    int _shiftY = 0;
+    const Texture2D::RowCoverage* _coverage = nullptr;
+};
+
+// Premultiplied over of an upright quad at whole pixels, texel for pixel;
+// false (nothing drawn) when some pixel of the box has no texel of its own.
 bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const PixelBox& box,
                      const Occlusion* occlusion) {
-    int shiftX = 0, shiftY = 0;
-    if (!wholePixelShift(region, box, shiftX, shiftY))
+    WholePixelRows rows;
+    if (!rows.start(target, region, box))
         return false;
-    const int left = box.x0 + shiftX;
-    // Where the source's rows are known, only their live columns are read:
-    // clear runs are skipped and opaque ones copied without testing a texel.
-    const Texture2D::RowCoverage* coverage = opaque ? nullptr : region.source->rowCoverage();
     for (int row = box.y0; row < box.y1; ++row) {
-        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
-                       static_cast<size_t>(box.x0) * 4;
-        const uint8_t* in = region.firstRow +
-                            static_cast<std::ptrdiff_t>(row + shiftY) * region.stride +
-                            static_cast<std::ptrdiff_t>(left) * 4;
+        uint8_t* out = rows.targetRow(row);
+        const uint8_t* in = rows.texelRow(row);
         if (opaque) {
             drawUncovered(occlusion, row, box.x0, 0, box.width(), [&](int a, int b) {
                 std::memcpy(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4,
                             static_cast<size_t>(b - a) * 4);
             });
-        } else if (!coverage) {
-            drawUncovered(occlusion, row, box.x0, 0, box.width(), [&](int a, int b) {
-                overSpan(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4, b - a);
-            });
-        } else {
-            const Texture2D::RowCoverage& c = coverageOf(coverage, region, row + shiftY);
-            // All in the span's own columns, 0 at the box's left edge.
-            const int origin = region.sourceX0 + left;
-            const int begin = std::max(c.liveBegin - origin, 0);
-            const int end = std::min(c.liveEnd - origin, box.width());
-            if (begin >= end)
-                continue;
-            drawUncovered(occlusion, row, box.x0, begin, end, [&](int a, int b) {
-                const int solidBegin = std::clamp(c.opaqueBegin - origin, a, b);
-                const int solidEnd = std::clamp(c.opaqueEnd - origin, solidBegin, b);
-                overSpan(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4,
-                         solidBegin - a);
-                std::memcpy(out + static_cast<size_t>(solidBegin) * 4,
-                            in + static_cast<size_t>(solidBegin) * 4,
-                            static_cast<size_t>(solidEnd - solidBegin) * 4);
-                overSpan(out + static_cast<size_t>(solidEnd) * 4,
-                         in + static_cast<size_t>(solidEnd) * 4, b - solidEnd);
-            });
+            continue;
         }
+        // Where the texels' rows are known, only their live columns are
+        // read: clear runs are skipped and opaque ones copied without
+        // testing a texel.
+        const Texture2D::RowCoverage* c = rows.coverage(row);
+        int begin = 0, end = 0;
+        if (!rows.liveColumns(row, begin, end))
+            continue;
+        drawUncovered(occlusion, row, box.x0, begin, end, [&](int a, int b) {
+            const int solidBegin = c ? std::clamp(rows.boxColumn(c->opaqueBegin), a, b) : a;
+            const int solidEnd = c ? std::clamp(rows.boxColumn(c->opaqueEnd), solidBegin, b) : a;
+            overSpan(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4,
+                     solidBegin - a);
+            std::memcpy(out + static_cast<size_t>(solidBegin) * 4,
+                        in + static_cast<size_t>(solidBegin) * 4,
+                        static_cast<size_t>(solidEnd - solidBegin) * 4);
+            overSpan(out + static_cast<size_t>(solidEnd) * 4,
+                     in + static_cast<size_t>(solidEnd) * 4, b - solidEnd);
+        });
     }
     return true;
 }
@@ -292,30 +332,18 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
 bool drawFadedWholePixels(Texture2D& target, const Region& region, const PixelBox& box,
                           uint8_t opacity, const Occlusion* occlusion,
                           std::vector<uint8_t>& scratch) {
-    int shiftX = 0, shiftY = 0;
-    if (!wholePixelShift(region, box, shiftX, shiftY))
+    WholePixelRows rows;
+    if (!rows.start(target, region, box))
         return false;
-    const int width = box.width();
-    if (scratch.size() < static_cast<size_t>(width) * 4)
-        scratch.resize(static_cast<size_t>(width) * 4);
+    if (scratch.size() < static_cast<size_t>(box.width()) * 4)
+        scratch.resize(static_cast<size_t>(box.width()) * 4);
     const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
-    const int left = box.x0 + shiftX;
-    const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
     for (int row = box.y0; row < box.y1; ++row) {
-        int begin = 0, end = width;
-        if (coverage) {
-            const Texture2D::RowCoverage& c = coverageOf(coverage, region, row + shiftY);
-            const int origin = region.sourceX0 + left;
-            begin = std::max(c.liveBegin - origin, 0);
-            end = std::min(c.liveEnd - origin, width);
-            if (begin >= end)
-                continue;
-        }
-        uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
-                       static_cast<size_t>(box.x0) * 4;
-        const uint8_t* in = region.firstRow +
-                            static_cast<std::ptrdiff_t>(row + shiftY) * region.stride +
-                            static_cast<std::ptrdiff_t>(left) * 4;
+        int begin = 0, end = 0;
+        if (!rows.liveColumns(row, begin, end))
+            continue;
+        uint8_t* out = rows.targetRow(row);
+        const uint8_t* in = rows.texelRow(row);
         drawUncovered(occlusion, row, box.x0, begin, end, [&](int a, int b) {
             uint8_t* samples = scratch.data() + static_cast<size_t>(a) * 4;
             std::memcpy(samples, in + static_cast<size_t>(a) * 4, static_cast<size_t>(b - a) * 4);
