@@ -1,6 +1,7 @@
 #include "app/SoakCaseRun.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 
 #include "app/FileSetup.h"
@@ -139,6 +140,17 @@ SoakCaseResult SoakCaseRun::run(const SoakCase& soakCase, const SoakCaseSettings
         }
         if (!result.failure.empty()) {
             break;
+        }
+    }
+    // A loop heard with no finger down may still run out: after the last
+    // event the game is left alone long enough to show whether it does, so
+    // that one touch that leaves a loop behind is a case of its own.
+    if (result.failure.empty() && open && !touchHeld && !inBackground && watch.hasLooseLoop()) {
+        char settle[32];
+        std::snprintf(settle, sizeof settle, "wait %.2f", SoakWatch::kLooseLoopSeconds + 0.5);
+        result.failure = playEvent(runner, SoakEvent{settle}, open, touchHeld, inBackground);
+        if (result.failure.empty() && open) {
+            result.failure = watch.check(touchHeld, inBackground, survey);
         }
     }
     lifecycle.shutdown();

@@ -111,7 +111,9 @@ std::string SoakWatch::check(bool touchHeld, bool inBackground, SceneSurvey& sur
         return "no scene is running";
     }
     if (inBackground) {
+        // Away, sounds are paused and the clock may run on.
         _deadSince = -1;
+        _looseSince.clear();
         return "";
     }
     const unsigned long long frames = director->getTotalFrames();
@@ -132,16 +134,20 @@ std::string SoakWatch::check(bool touchHeld, bool inBackground, SceneSurvey& sur
     }
 
     const std::vector<unsigned> playing = _audio.getPlayingEffects();
-    std::erase_if(_loops, [&playing](const auto& loop) {
-        return std::find(playing.begin(), playing.end(), loop.first) == playing.end();
-    });
-    if (!touchHeld) {
-        for (unsigned id : playing) {
-            const auto loop = _loops.find(id);
-            if (loop != _loops.end()) {
-                return "looping sound " + loop->second + " (id " + std::to_string(id) +
-                       ") plays on with no touch";
-            }
+    const auto stopped = [&playing](const auto& entry) {
+        return std::find(playing.begin(), playing.end(), entry.first) == playing.end();
+    };
+    std::erase_if(_loops, stopped);
+    std::erase_if(_looseSince, stopped);
+    for (const auto& [id, file] : _loops) {
+        if (!touchHeld)
+            _looseSince.try_emplace(id, now);
+        const auto loose = _looseSince.find(id);
+        if (loose != _looseSince.end() && now - loose->second > kLooseLoopSeconds) {
+            char since[64];
+            std::snprintf(since, sizeof since, "%.1f s", now - loose->second);
+            return "looping sound " + file + " (id " + std::to_string(id) +
+                   ") plays on with no touch for " + since;
         }
     }
     return "";

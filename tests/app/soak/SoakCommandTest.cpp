@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/TemporaryDirectory.h"
+#include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -22,10 +23,11 @@ namespace tendwell::app {
 namespace {
 
 /// What the application under the soak does with a touch.
-enum class OnTouch { Tap, StartLoop, Crash };
+enum class OnTouch { Tap, StartLoop, LoopThatRunsOut, Crash };
 
 /// An application of one scene whose touch listener does `OnTouch`: plays a
-/// tap, starts a looping sound that nothing stops, or aborts.
+/// tap, starts a looping sound that nothing stops or one that stops two
+/// seconds later (as the oxygen mask's hiss does), or aborts.
 template <OnTouch kind>
 class TouchApp : public engine::Application {
 public:
@@ -34,12 +36,17 @@ public:
         engine::Layer* layer = engine::Layer::create();
         scene->addChild(layer);
         auto* touches = engine::EventListenerTouchOneByOne::create();
-        touches->onTouchBegan = [](engine::Touch*, engine::Event*) {
+        touches->onTouchBegan = [layer](engine::Touch*, engine::Event*) {
             if (kind == OnTouch::Crash)
                 std::abort();
-            engine::AudioEngine::get().playEffect(
-                kind == OnTouch::Tap ? "tap.mp3" : "Femal_Laught.mp3", kind == OnTouch::StartLoop,
-                1, 0, 1);
+            const bool loop = kind == OnTouch::StartLoop || kind == OnTouch::LoopThatRunsOut;
+            const unsigned id = engine::AudioEngine::get().playEffect(
+                loop ? "Femal_Laught.mp3" : "tap.mp3", loop, 1, 0, 1);
+            if (kind == OnTouch::LoopThatRunsOut) {
+                layer->runAction(engine::Sequence::create(
+                    engine::DelayTime::create(2),
+                    engine::CallFunc::create([id] { engine::AudioEngine::get().stopEffect(id); })));
+            }
             return true;
         };
         engine::Director::getInstance()
@@ -135,6 +142,13 @@ TEST_F(SoakCommandTest, AStuckLoopFailsEachSceneAndIsShrunkToAScriptThatFailsAga
     EXPECT_EQ(replayed.exitCode, 1);
     EXPECT_EQ(replayed.out, "soak: 1 events over 1 scenes, 0 crashes, 1 failures\n");
     EXPECT_EQ(soak<OnTouch::Tap>(again).exitCode, 0) << "the mended game passes the script";
+}
+
+TEST_F(SoakCommandTest, ALoopThatRunsOutAfterTheReleaseIsNoFailure) {
+    const SoakRun run = soak<OnTouch::LoopThatRunsOut>(clinicScene(30));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, "soak: 120 events over 4 scenes, 0 crashes, 0 failures\n");
+    EXPECT_TRUE(savedScripts().empty());
 }
 
 TEST_F(SoakCommandTest, ACrashEndsOnlyItsOwnSceneAndIsCounted) {

@@ -65,15 +65,50 @@ TEST_F(SoakWatchTest, AHealthySceneHoldsAndItsSmallNodesAreTargets) {
     EXPECT_TRUE(survey.targets.empty()) << "a hidden node is no target";
 }
 
-TEST_F(SoakWatchTest, ALoopingSoundCountsOnlyOnceNoFingerIsDown) {
-    const unsigned id = engine::AudioEngine::get().playEffect("Femal_Laught.mp3", true, 1, 0, 1);
-    EXPECT_EQ(checkAfterFrame(/*touchHeld=*/true), "");
-    EXPECT_NE(checkAfterFrame(/*touchHeld=*/false).find("looping sound Femal_Laught.mp3"),
-              std::string::npos);
+TEST_F(SoakWatchTest, ALoopingSoundLeftPlayingAfterTheReleaseFails) {
+    engine::AudioEngine::get().playEffect("Femal_Laught.mp3", true, 1, 0, 1);
+    for (int frame = 0; frame < 60 * 10; ++frame)
+        ASSERT_EQ(checkAfterFrame(/*touchHeld=*/true), "") << "a tool's loop while it is held";
+    // Released: it may run out for a while, as the oxygen mask's hiss does,
+    // and no longer.
+    std::string failure;
+    int frames = 0;
+    while (failure.empty() && frames < 60 * 10) {
+        failure = checkAfterFrame(/*touchHeld=*/false);
+        ++frames;
+    }
+    EXPECT_NE(failure.find("looping sound Femal_Laught.mp3"), std::string::npos) << failure;
+    EXPECT_GT(frames, static_cast<int>(60 * SoakWatch::kLooseLoopSeconds));
+    EXPECT_LT(frames, static_cast<int>(60 * (SoakWatch::kLooseLoopSeconds + 1)));
+}
+
+TEST_F(SoakWatchTest, TouchesInBetweenDoNotHideALoopLeftPlaying) {
+    engine::AudioEngine::get().playEffect("Femal_Laught.mp3", true, 1, 0, 1);
+    std::string failure;
+    int frames = 0;
+    // Quick taps all the while: half of every second with a finger down.
+    while (failure.empty() && frames < 60 * 10) {
+        failure = checkAfterFrame(/*touchHeld=*/frames % 60 < 30);
+        ++frames;
+    }
+    EXPECT_NE(failure.find("looping sound Femal_Laught.mp3"), std::string::npos) << failure;
+    EXPECT_LT(frames, static_cast<int>(60 * (SoakWatch::kLooseLoopSeconds + 1)));
+}
+
+TEST_F(SoakWatchTest, ALoopThatRunsOutInTimeAfterTheReleaseIsFine) {
+    const unsigned id = engine::AudioEngine::get().playEffect("OxygenMask.mp3", true, 1, 0, 1);
+    for (int frame = 0; frame < 60 * 2; ++frame)
+        ASSERT_EQ(checkAfterFrame(/*touchHeld=*/false), "") << "frame " << frame;
     engine::AudioEngine::get().stopEffect(id);
     EXPECT_EQ(checkAfterFrame(), "");
+    // A new loop after it starts a count of its own.
+    const unsigned next = engine::AudioEngine::get().playEffect("OxygenMask.mp3", true, 1, 0, 1);
+    for (int frame = 0; frame < 60 * 2; ++frame)
+        ASSERT_EQ(checkAfterFrame(/*touchHeld=*/false), "") << "frame " << frame;
+    engine::AudioEngine::get().stopEffect(next);
     engine::AudioEngine::get().playEffect("tap.mp3", false, 1, 0, 1);
-    EXPECT_EQ(checkAfterFrame(), "") << "a short effect is no stuck loop";
+    for (int frame = 0; frame < 60 * 5; ++frame)
+        ASSERT_EQ(checkAfterFrame(), "") << "a short effect is no stuck loop";
 }
 
 TEST_F(SoakWatchTest, AnAssetOutsideTheCatalogFails) {
