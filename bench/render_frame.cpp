@@ -283,7 +283,14 @@ void BM_RenderFrame_Memcpy(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(touched) / 1e6;
 }
 
-// Keeps the median of each benchmark for the summary lines.
+// The quickest repetition: on a shared machine the one least slowed by
+// others, so the closest to what the code itself costs.
+double fastest(const std::vector<double>& times) {
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
+// Keeps the median and the quickest repetition of each benchmark for the
+// summary lines.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     // Without colour codes, so that the summary lines read plainly in logs.
@@ -291,21 +298,31 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            if (run.run_type != Run::RT_Aggregate)
+                continue;
+            if (run.aggregate_name == "median")
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
+            else if (run.aggregate_name == "fastest")
+                fastests[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> medians;
+    std::map<std::string, double> fastests;
 };
 
 }  // namespace
 
-BENCHMARK(BM_RenderFrame_Ours)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_RenderFrame_Ours)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("fastest", fastest);
 BENCHMARK(BM_RenderFrame_OursSteady)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(BM_RenderFrame_SdlSoftware)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(BM_RenderFrame_Memcpy)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_RenderFrame_Memcpy)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("fastest", fastest);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -315,19 +332,26 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto print = [&](const char* line, const char* name, const char* anchorName,
-                           const char* label) {
-        const auto ours = reporter.medians.find(name);
-        const auto anchor = reporter.medians.find(anchorName);
-        if (ours == reporter.medians.end() || anchor == reporter.medians.end() ||
-            anchor->second <= 0)
+    const auto printOf = [&](const std::map<std::string, double>& figures, const char* line,
+                             const char* name, const char* anchorName, const char* label) {
+        const auto ours = figures.find(name);
+        const auto anchor = figures.find(anchorName);
+        if (ours == figures.end() || anchor == figures.end() || anchor->second <= 0)
             return;
         std::printf("%s: ours %.2f ms, %s %.2f ms (ratio %.2f)\n", line, ours->second, label,
                     anchor->second, ours->second / anchor->second);
+    };
+    const auto print = [&](const char* line, const char* name, const char* anchorName,
+                           const char* label) {
+        printOf(reporter.medians, line, name, anchorName, label);
     };
     print("render_frame", "BM_RenderFrame_Ours", "BM_RenderFrame_SdlSoftware", "sdl_software");
     print("render_frame", "BM_RenderFrame_Ours", "BM_RenderFrame_Memcpy", "memcpy");
     // The same frame again, as most frames of a scene are.
     print("render_frame_steady", "BM_RenderFrame_OursSteady", "BM_RenderFrame_Memcpy", "memcpy");
+    // Both sides' quickest repetitions: the ratio a slow spell of the
+    // machine moves least.
+    printOf(reporter.fastests, "render_frame_fastest", "BM_RenderFrame_Ours",
+            "BM_RenderFrame_Memcpy", "memcpy");
     return 0;
 }
