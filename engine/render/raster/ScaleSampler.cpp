@@ -1,6 +1,7 @@
 #include "engine/render/raster/ScaleSampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -209,12 +210,87 @@ __attribute__((target("avx2"))) int pairOverAvx2(const uint16_t* lerped, const u
     }
     return k - from;
 }
+
+// lerpRowsAvx2 eight texels a step in 512-bit lanes, for processors that
+// have them: the same lerp, so the bytes match. At least eight texels (else
+// it does none); a last block that would run past the end is moved back to
+// end there. Returns how many it did.
+TENDWELL_TARGET_512 int lerpRowsAvx512(const uint8_t* upper, const uint8_t* lower, uint16_t weight,
+                                       int count, uint16_t* out) {
+    if (count < 8)
+        return 0;
+    const __m512i w = _mm512_set1_epi16(static_cast<short>(weight << 7));
+    auto eight = [&](int k) TENDWELL_TARGET_512 {
+        const __m512i a = _mm512_cvtepu8_epi16(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + k * 4)));
+        const __m512i b = _mm512_cvtepu8_epi16(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + k * 4)));
+        _mm512_storeu_si512(out + k * 4,
+                            _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_sub_epi16(b, a), w)));
+    };
+    int k = 0;
+    for (; k + 8 <= count; k += 8)
+        eight(k);
+    if (k < count)
+        eight(count - 8);
+    return count;
+}
+
+// Pixels k to k + 7 of pairPixels as fourPixels lays four out, in 512-bit
+// lanes: lane j holds pixels k + 2j and k + 2j + 1.
+TENDWELL_TARGET_512 __attribute__((always_inline)) inline __m512i eightPixels(
+    const uint16_t* lerped, const uint32_t* entry, const uint16_t* weights, int k) {
+    auto lanes = [=](int i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lerped + entry[i]));
+    };
+    auto four = [&](int i) TENDWELL_TARGET_512 {
+        __m512i v = _mm512_castsi128_si512(lanes(i));
+        v = _mm512_inserti32x4(v, lanes(i + 2), 1);
+        v = _mm512_inserti32x4(v, lanes(i + 4), 2);
+        return _mm512_inserti32x4(v, lanes(i + 6), 3);
+    };
+    const __m512i even = four(k), odd = four(k + 1);
+    const __m512i lefts = _mm512_unpacklo_epi64(even, odd);
+    const __m512i rights = _mm512_unpackhi_epi64(even, odd);
+    const __m512i w = _mm512_loadu_si512(weights + k * 4);
+    return _mm512_add_epi16(lefts, _mm512_mulhrs_epi16(_mm512_sub_epi16(rights, lefts), w));
+}
+
+// Per pixel of sixteen, its 32 bits in two eightPixels packed together:
+// lane j packs pixels 2j and 2j + 1 of the first, then those of the second.
+constexpr std::array<int32_t, 16> sixteenOrder() {
+    std::array<int32_t, 16> order{};
+    for (int pixel = 0; pixel < 16; ++pixel) {
+        const int k = pixel % 8;
+        order[static_cast<size_t>(pixel)] = (k / 2) * 4 + (pixel < 8 ? 0 : 2) + k % 2;
+    }
+    return order;
+}
+
+// pairOverAvx2 sixteen pixels a step; the rest (fewer than sixteen) are
+// left to it. Returns how many it did.
+TENDWELL_TARGET_512 int pairOverAvx512(const uint16_t* lerped, const uint32_t* entry,
+                                       const uint16_t* weights, int from, int to, uint8_t* out) {
+    alignas(64) static constexpr std::array<int32_t, 16> kOrder = sixteenOrder();
+    const __m512i order = _mm512_load_si512(kOrder.data());
+    int k = from;
+    for (; k + 16 <= to; k += 16, out += 64) {
+        const __m512i packed = _mm512_packus_epi16(eightPixels(lerped, entry, weights, k),
+                                                   eightPixels(lerped, entry, weights, k + 8));
+        detail::overSixteenAt(_mm512_permutexvar_epi32(order, packed), out);
+    }
+    return k - from;
+}
 #endif
 
 }  // namespace
 
 bool ScaleSampler::allowWideLanes(bool allowed) {
     return wideLanesOf<ScaleSampler>().allow(allowed);
+}
+
+bool ScaleSampler::allowWidestLanes(bool allowed) {
+    return wideLanesOf<ScaleSampler, LaneBits::Bits512>().allow(allowed);
 }
 
 ScaleSampler::ScaleSampler(const uint8_t* firstTexel, int width, int height, int strideBytes,
@@ -353,8 +429,12 @@ void ScaleSampler::verticalPass(const RowTexels& rows, int from, int to) {
         const size_t at = static_cast<size_t>(column) * 4;
         int done = 0;
 #if defined(TENDWELL_WIDE_LANES)
-        if (wideLanesOf<ScaleSampler>().on())
-            done = lerpRowsAvx2(upper + at, lower + at, weight, count, out);
+        if (wideLanesOf<ScaleSampler>().on()) {
+            if (wideLanesOf<ScaleSampler, LaneBits::Bits512>().on())
+                done = lerpRowsAvx512(upper + at, lower + at, weight, count, out);
+            if (done == 0)
+                done = lerpRowsAvx2(upper + at, lower + at, weight, count, out);
+        }
 #endif
         lerpRows(upper + at + static_cast<size_t>(done) * 4,
                  lower + at + static_cast<size_t>(done) * 4, weight, count - done,
@@ -420,9 +500,13 @@ void ScaleSampler::overRow(int row, int first, int last, uint8_t* target) {
     lerpRowFor(row, first, last);
     int k = first;
 #if defined(TENDWELL_WIDE_LANES)
-    if (wideLanesOf<ScaleSampler>().on())
-        k +=
-            pairOverAvx2(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last, target);
+    if (wideLanesOf<ScaleSampler>().on()) {
+        if (wideLanesOf<ScaleSampler, LaneBits::Bits512>().on())
+            k += pairOverAvx512(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last,
+                                target);
+        k += pairOverAvx2(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last,
+                          target + static_cast<size_t>(k - first) * 4);
+    }
 #endif
     pairOver(_lerped.data(), _pixelEntry.data(), _pixelWeights.data(), k, last,
              target + static_cast<size_t>(k - first) * 4);

@@ -50,6 +50,10 @@ public:
     /// default) or keeps them to the baseline's; returns the previous
     /// setting. Both give the same bytes: tests compare them.
     static bool allowWideLanes(bool allowed);
+    /// Within those, lets rows use 512-bit lanes where the processor has
+    /// them (the default); returns the previous setting. Off, they take the
+    /// 256-bit loops, with the same bytes.
+    static bool allowWidestLanes(bool allowed);
 
 private:
     struct RowTexels {

@@ -1,5 +1,5 @@
 // The sampler for upright scaled quads against the turned-quad sampler with
-// its edges repeated (byte for byte, in both lane widths), the pixels it
+// its edges repeated (byte for byte, in every lane width), the pixels it
 // says read a set of columns against a plain reference, and scaled pictures
 // drawn through it: with and without the rows' coverage, and against the
 // compositor's own filter. Its blend straight onto a target against its
@@ -23,21 +23,31 @@
 namespace engine {
 namespace {
 
-// Keeps both samplers to the given lanes while in scope.
+// Keeps both samplers to lanes of the given width (0: the baseline's)
+// while in scope.
 class LaneChoice {
 public:
-    explicit LaneChoice(bool wide)
-        : _scale(ScaleSampler::allowWideLanes(wide)),
-          _affine(AffineSampler::allowWideLanes(wide)) {}
+    explicit LaneChoice(int bits)
+        : _scale(ScaleSampler::allowWideLanes(bits > 0)),
+          _scaleWidest(ScaleSampler::allowWidestLanes(bits == 512)),
+          _affine(AffineSampler::allowWideLanes(bits > 0)),
+          _affineWidest(AffineSampler::allowWidestLanes(bits == 512)) {}
     ~LaneChoice() {
         ScaleSampler::allowWideLanes(_scale);
+        ScaleSampler::allowWidestLanes(_scaleWidest);
         AffineSampler::allowWideLanes(_affine);
+        AffineSampler::allowWidestLanes(_affineWidest);
     }
 
 private:
     bool _scale;
+    bool _scaleWidest;
     bool _affine;
+    bool _affineWidest;
 };
+
+// The baseline, 256-bit lanes, and 512-bit lanes where there are any.
+constexpr int kLaneWidths[] = {0, 256, 512};
 
 // A scale of 0.25 to 3 on each axis, either way round, and a shift that may
 // put the region well beside the target's first columns and rows.
@@ -50,8 +60,8 @@ AffineTransform randomScaleMap(std::mt19937& random) {
 
 TEST(ScaleSamplerTest, GivesTheTurnedSamplersBytesWithEdgesRepeated) {
     std::mt19937 random(31);
-    for (const bool wide : {false, true}) {
-        const LaneChoice lanes(wide);
+    for (const int bits : kLaneWidths) {
+        const LaneChoice lanes(bits);
         for (int trial = 0; trial < 300; ++trial) {
             const int width = 1 + static_cast<int>(random() % 60);
             const int height = 1 + static_cast<int>(random() % 40);
@@ -86,9 +96,9 @@ TEST(ScaleSamplerTest, GivesTheTurnedSamplersBytesWithEdgesRepeated) {
                 sampler.sampleRow(row, from, to, sampled.data());
                 ASSERT_TRUE(std::equal(sampled.begin(), sampled.begin() + (to - from) * 4,
                                        expected.begin() + from * 4))
-                    << (wide ? "wide" : "baseline") << " trial " << trial << " row " << row
-                    << " pixels " << from << "-" << to << " map " << map.a << ", " << map.d << ", "
-                    << map.tx << ", " << map.ty;
+                    << bits << "-bit lanes, trial " << trial << " row " << row << " pixels " << from
+                    << "-" << to << " map " << map.a << ", " << map.d << ", " << map.tx << ", "
+                    << map.ty;
             }
         }
     }
@@ -233,8 +243,8 @@ TEST(ScaleSamplerTest, ResetForgetsTheRowsLerpedBefore) {
 TEST(ScaleSamplerTest, OverRowLeavesTheBytesOfItsSamplesThroughOverSpan) {
     std::mt19937 random(41);
     ScaleSampler reused;
-    for (const bool wide : {false, true}) {
-        const LaneChoice lanes(wide);
+    for (const int bits : kLaneWidths) {
+        const LaneChoice lanes(bits);
         for (int trial = 0; trial < 200; ++trial) {
             const int width = 1 + static_cast<int>(random() % 40);
             const int height = 1 + static_cast<int>(random() % 20);
@@ -262,8 +272,8 @@ TEST(ScaleSamplerTest, OverRowLeavesTheBytesOfItsSamplesThroughOverSpan) {
                 overSpan(expected.data() + (kMargin + from) * 4, samples.data(), to - from);
                 reused.overRow(row, from, to, target.data() + (kMargin + from) * 4);
                 ASSERT_EQ(target, expected)
-                    << (wide ? "wide" : "baseline") << " trial " << trial << " row " << row
-                    << " pixels " << from << "-" << to << " map " << map.a << ", " << map.d;
+                    << bits << "-bit lanes, trial " << trial << " row " << row << " pixels " << from
+                    << "-" << to << " map " << map.a << ", " << map.d;
             }
         }
     }
