@@ -229,12 +229,8 @@ constexpr WidestTables widestTables() {
             t.highWeights[lane * 16 + word * 2] = static_cast<uint8_t>((pixel + 8) * 4 + 1);
         }
     }
-    // Packing interleaves the registers lane by lane: pixels 2j, 2j + 1,
-    // 8 + 2j, 9 + 2j.
-    for (int pixel = 0; pixel < 16; ++pixel) {
-        const int k = pixel % 8;
-        t.order[pixel] = (k / 2) * 4 + (pixel < 8 ? 0 : 2) + k % 2;
-    }
+    for (int pixel = 0; pixel < 16; ++pixel)
+        t.order[pixel] = packedPairLane(pixel);
     return t;
 }
 

@@ -256,14 +256,11 @@ TENDWELL_TARGET_512 __attribute__((always_inline)) inline __m512i eightPixels(
     return _mm512_add_epi16(lefts, _mm512_mulhrs_epi16(_mm512_sub_epi16(rights, lefts), w));
 }
 
-// Per pixel of sixteen, its 32 bits in two eightPixels packed together:
-// lane j packs pixels 2j and 2j + 1 of the first, then those of the second.
+// Per pixel of sixteen, its 32 bits in two eightPixels packed together.
 constexpr std::array<int32_t, 16> sixteenOrder() {
     std::array<int32_t, 16> order{};
-    for (int pixel = 0; pixel < 16; ++pixel) {
-        const int k = pixel % 8;
-        order[static_cast<size_t>(pixel)] = (k / 2) * 4 + (pixel < 8 ? 0 : 2) + k % 2;
-    }
+    for (int pixel = 0; pixel < 16; ++pixel)
+        order[static_cast<size_t>(pixel)] = packedPairLane(pixel);
     return order;
 }
 

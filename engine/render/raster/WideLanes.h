@@ -8,6 +8,15 @@ namespace engine {
 #define TENDWELL_TARGET_512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 #endif
 
+/// The 32-bit lane of pixel `pixel` (0-15) once two registers of eight
+/// pixels, two to each 128-bit lane in order, are packed together: lane j of
+/// the pack holds pixels 2j and 2j + 1 of the first, then those of the
+/// second. A permute by these lanes puts the sixteen back in order.
+constexpr int packedPairLane(int pixel) {
+    const int k = pixel % 8;
+    return (k / 2) * 4 + (pixel < 8 ? 0 : 2) + k % 2;
+}
+
 /// The register widths wide code may be written for, beyond the baseline's.
 enum class LaneBits { Bits256 = 256, Bits512 = 512 };
 
