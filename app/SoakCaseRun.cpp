@@ -94,7 +94,7 @@ SoakCaseResult SoakCaseRun::run(const SoakCase& soakCase, const SoakCaseSettings
                                 const engine::ApplicationFactory& makeApplication,
                                 std::FILE* record) {
     SoakCaseResult result;
-    TemporaryDirectory scratch("tendwell-soak-");
+    TemporaryDirectory scratch("tendwell-soak-", settings.scratchParent);
     std::string error;
     engine::setLogToStderr(false);
     if (!scratch.isValid() || !prepareFiles(scratch.getPath(), settings.assets, error) ||

@@ -19,6 +19,9 @@ struct SoakCaseSettings {
     int events = 200;          ///< events to play when `fixed` is empty
     double budgetSeconds = 0;  ///< stop early after this much wall time (0 = no limit)
     std::string assets;        ///< asset pack, "" = the placeholders
+    /// Where the case makes its scratch directory, "" = the system's
+    /// temporary directory.
+    std::string scratchParent;
     /// Plays exactly these events instead of random ones (a shrinking run).
     std::vector<SoakEvent> fixed;
 };

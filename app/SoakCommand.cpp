@@ -58,8 +58,12 @@ public:
                 }
             }
             std::FILE* record = std::fopen(recordPath(slot).c_str(), "w");
+            // A case that crashes never removes its scratch directory; inside
+            // the work directory it goes when the soak ends.
+            SoakCaseSettings ownSettings = settings;
+            ownSettings.scratchParent = _work;
             const SoakCaseResult result =
-                SoakCaseRun::run(soakCase, settings, _makeApplication, record);
+                SoakCaseRun::run(soakCase, ownSettings, _makeApplication, record);
             if (record != nullptr) {
                 std::fclose(record);
             }

@@ -6,9 +6,10 @@
 
 namespace tendwell::app {
 
-TemporaryDirectory::TemporaryDirectory(const std::string& prefix) {
+TemporaryDirectory::TemporaryDirectory(const std::string& prefix, const std::string& parent) {
     std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    const std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path(error)
+                                                      : std::filesystem::path(parent);
     if (error) {
         return;
     }

@@ -5,11 +5,13 @@
 namespace tendwell::app {
 
 /// A fresh private directory under the system's temporary directory
-/// ($TMPDIR when set), removed with everything in it on destruction.
+/// ($TMPDIR when set) or under a given one, removed with everything in it on
+/// destruction.
 class TemporaryDirectory {
 public:
-    /// `prefix` starts the directory's name. Check `isValid`.
-    explicit TemporaryDirectory(const std::string& prefix);
+    /// `prefix` starts the directory's name; it is made in `parent` unless
+    /// that is empty. Check `isValid`.
+    explicit TemporaryDirectory(const std::string& prefix, const std::string& parent = "");
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;

@@ -151,12 +151,39 @@ TEST_F(SoakCommandTest, ALoopThatRunsOutAfterTheReleaseIsNoFailure) {
     EXPECT_TRUE(savedScripts().empty());
 }
 
+/// $TMPDIR set to a fresh directory while it lives, so that a test sees
+/// what a run leaves behind in the temporary directory.
+class TemporaryDirectoryOverride {
+public:
+    TemporaryDirectoryOverride() {
+        const char* old = std::getenv("TMPDIR");
+        _hadOld = old != nullptr;
+        _old = _hadOld ? old : "";
+        ::setenv("TMPDIR", _directory.getPath().c_str(), 1);
+    }
+    ~TemporaryDirectoryOverride() {
+        if (_hadOld)
+            ::setenv("TMPDIR", _old.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    bool isEmpty() const { return std::filesystem::is_empty(_directory.getPath()); }
+
+private:
+    TemporaryDirectory _directory{"tendwell-soak-tmp-"};
+    bool _hadOld = false;
+    std::string _old;
+};
+
 TEST_F(SoakCommandTest, ACrashEndsOnlyItsOwnSceneAndIsCounted) {
+    const TemporaryDirectoryOverride temporary;
     const SoakRun run = soak<OnTouch::Crash>(clinicScene(20));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out.find("over 4 scenes, 4 crashes, 0 failures\n"), std::string::npos) << run.out;
     EXPECT_NE(run.errors.find("crashed (signal 6)"), std::string::npos) << run.errors;
     EXPECT_EQ(savedScripts().size(), 4u);
+    // A crashed case never cleans up after itself; the soak does.
+    EXPECT_TRUE(temporary.isEmpty());
 }
 
 TEST_F(SoakCommandTest, AnUnknownSceneIsAUsageError) {
