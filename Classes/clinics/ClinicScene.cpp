@@ -198,6 +198,10 @@ Animate* ClinicScene::numberedFrames(const char* format, int count, float perFra
     return framesOf(frames);
 }
 
+FiniteTimeAction* ClinicScene::after(float seconds, std::function<void()> then) {
+    return Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(then)));
+}
+
 void ClinicScene::setupFinisher(Node* burstParent) {
     Finisher.setup(burstParent, Hint_Bubble, [this](bool pulse) { Step_Check(pulse); });
 }

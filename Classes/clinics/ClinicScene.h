@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 namespace engine {
 class Animate;
+class FiniteTimeAction;
 class Layer;
 class SkeletonAnimation;
 class Sprite;
@@ -139,6 +141,8 @@ protected:
     static engine::Animate* framesOf(const Tool_Frames& frames);
     /// The pictures `format` numbered 1 to `count`, `perFrame` seconds each.
     static engine::Animate* numberedFrames(const char* format, int count, float perFrame);
+    /// Runs `then` once `seconds` have passed.
+    static engine::FiniteTimeAction* after(float seconds, std::function<void()> then);
 
     // --- the game's operations -------------------------------------------------
     void SetHint(const std::string& picture, Hint_Style style);

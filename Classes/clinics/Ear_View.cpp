@@ -610,12 +610,12 @@ void Ear_View::switchOnLamp() {
     Lamp->setOpacity(kAvailable);
     Hand_Hint->setVisible(false);
     Lamp_Light->runAction(FadeTo::create(0.3f, 255));
-    runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([this] {
-                                   for (int tool : {6, 5, 2, 3, 4, 9}) {
-                                       for (Sprite* spot : Spots[static_cast<size_t>(tool)])
-                                           spot->setVisible(true);
-                                   }
-                               })));
+    runAction(after(0.25f, [this] {
+        for (int tool : {6, 5, 2, 3, 4, 9}) {
+            for (Sprite* spot : Spots[static_cast<size_t>(tool)])
+                spot->setVisible(true);
+        }
+    }));
     for (int tool = 1; tool <= 4; ++tool)
         getThumb(tool)->runAction(MoveBy::create(0.3f, kSlide));
 }

@@ -236,10 +236,6 @@ Animate* chartFrames() {
     return Animate::create(Animation::create(frames, 0.2f));
 }
 
-FiniteTimeAction* after(float seconds, std::function<void()> then) {
-    return Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(then)));
-}
-
 bool inside(const Node* node, const Vec2& point) {
     return node->isVisible() && ToolContact::contains(node, point);
 }

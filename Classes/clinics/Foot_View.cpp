@@ -604,8 +604,7 @@ void Foot_View::useTweezers() {
         if (!thorns[i]->isVisible() || !ToolContact::meets(Brush_Tip, thorns[i]))
             continue;
         react("Pain");
-        runAction(Sequence::create(DelayTime::create(1.3f),
-                                   CallFunc::create([this] { Char_Expration(); })));
+        runAction(after(1.3f, [this] { Char_Expration(); }));
         GameSound::playEffect("plucker.mp3");
         tweezers->setTexture("twizerclose.png");
         thorns[i]->setVisible(false);
@@ -879,12 +878,12 @@ void Foot_View::takeOutObjects() {
     Lens.removePicture();
     Sprite* magnifier = getDrag(11);
     ToolFinisher::burst(this, kBurst, magnifier->getPosition() + Vec2(250, 0), 30);
-    runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this] {
-                                   getThumb(12)->setOpacity(kAvailable);
-                                   getThumb(12)->setVisible(true);
-                                   getDrag(11)->setPosition(Vec2(-500, -300));
-                                   markUsed(11);
-                               })));
+    runAction(after(1, [this] {
+        getThumb(12)->setOpacity(kAvailable);
+        getThumb(12)->setVisible(true);
+        getDrag(11)->setPosition(Vec2(-500, -300));
+        markUsed(11);
+    }));
 }
 
 // --- the crack band ----------------------------------------------------------------
@@ -902,8 +901,7 @@ void Foot_View::applyCrackBand() {
                          MoveBy::create(1.2f, Vec2(-330, 30)), MoveBy::create(0, Vec2(330, -80)),
                          MoveBy::create(1.1f, Vec2(-330, 60)), Place::create(Vec2(-300, -300)),
                          CallFunc::create([this] { Crack_Band_Complet(); })));
-    runAction(
-        Sequence::create(DelayTime::create(3.3f), CallFunc::create([this] { markUsed(12); })));
+    runAction(after(3.3f, [this] { markUsed(12); }));
     foldHint();
     for (size_t i = 0; i < Crack_Bars.size(); ++i) {
         Crack_Bars[i]->runAction(

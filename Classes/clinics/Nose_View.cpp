@@ -117,10 +117,6 @@ float nosePictureY() {
     }
 }
 
-FiniteTimeAction* after(float seconds, std::function<void()> then) {
-    return Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(then)));
-}
-
 bool holds(const Node* node, const Vec2& point) {
     return ToolContact::contains(node, point);
 }
