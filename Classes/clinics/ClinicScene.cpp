@@ -597,6 +597,11 @@ void ClinicScene::SetHint(const std::string& picture, Hint_Style style) {
                          RotateTo::create(0.2f, 5), RotateTo::create(0.2f, 0))));
 }
 
+void ClinicScene::foldHint() {
+    Hint_Bubble->stopAllActions();
+    Hint_Bubble->setScaleY(0);
+}
+
 void ClinicScene::Complet(int tool) {
     Complet(tool, toolRow(tool).finish.burst);
 }

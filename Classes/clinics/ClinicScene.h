@@ -146,6 +146,8 @@ protected:
 
     // --- the game's operations -------------------------------------------------
     void SetHint(const std::string& picture, Hint_Style style);
+    /// Folds the hint bubble away at once, stopping its rocking.
+    void foldHint();
     /// `tool` is done: the finish of its row.
     void Complet(int tool);
     /// The same with another burst than the row's.

@@ -475,8 +475,7 @@ bool Eye_View::pickThumbnail() {
 }
 
 void Eye_View::pick(int tool) {
-    Hint_Bubble->stopAllActions();
-    Hint_Bubble->setScaleY(0);
+    foldHint();
     Hint_Bubble->setTexture(toolRow(row(tool)).hint);
     Hint_Bubble->runAction(ScaleTo::create(0.1f, 1, 1));
     GameSound::playTap();
@@ -774,8 +773,7 @@ void Eye_View::chooseBandage(int design) {
     if (++Bandaged_Eyes != 2)
         return;
     finishTool(2);
-    Hint_Bubble->stopAllActions();
-    Hint_Bubble->setScaleY(0);
+    foldHint();
     ToolFinisher::sparkleAndBurst(this, kBurst, bandage->getPosition());
     mHelper::hideSlot(Char_Skeleton, "Right_injury");
     mHelper::hideSlot(Char_Skeleton, "Left_injury");

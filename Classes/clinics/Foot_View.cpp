@@ -395,11 +395,6 @@ void Foot_View::react(const char* animation) {
     holdLooping(animation);
 }
 
-void Foot_View::foldHint() {
-    Hint_Bubble->stopAllActions();
-    Hint_Bubble->setScaleY(0);
-}
-
 void Foot_View::countStep() {
     Steps.countFinished();
 }

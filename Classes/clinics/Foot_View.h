@@ -99,7 +99,6 @@ private:
     void hideRingsOf(int tool) const;
     void followFinger(int tool);
     void react(const char* animation);
-    void foldHint();
     /// One more finished tool; Next lights at a stage end.
     void countStep();
     /// Tool `tool` is used up: thumbnail at 150 and shown.

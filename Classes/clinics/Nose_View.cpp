@@ -333,11 +333,6 @@ void Nose_View::pulseNext() {
     Steps.activateNext(true);
 }
 
-void Nose_View::foldHint() {
-    Hint_Bubble->stopAllActions();
-    Hint_Bubble->setScaleY(0);
-}
-
 void Nose_View::slideThumbs(std::initializer_list<int> tools) {
     for (int tool : tools) {
         if (tool < 1 || tool > kPanelTools)

@@ -144,7 +144,6 @@ private:
     void doneInPopup(int tool);
     void sparkleAt(engine::Node* target);
     void pulseNext();
-    void foldHint();
     void slideThumbs(std::initializer_list<int> tools);
     void unlockThumbThree();
     bool meets(engine::Node* target) const;
