@@ -30,8 +30,9 @@ constexpr size_t kPayloadSize = 64 * 1024;
 constexpr int kKills = 30;
 
 /// What the child does until it is killed: a photo, then the settings,
-/// again and again, each save a little different from the last.
-[[noreturn]] void saveForever(const std::string& directory) {
+/// again and again, each save a little different from the last. Once a
+/// photo is on disk it writes a byte to `ready`.
+[[noreturn]] void saveForever(const std::string& directory, int ready) {
     tendwell::testing::Harness harness;
     setLogToStderr(false);
     FileUtils::instance().setWritablePath(directory);
@@ -47,6 +48,12 @@ constexpr int kKills = 30;
         settings.setIntegerForKey("round", round);
         settings.setStringForKey("payload", std::string(kPayloadSize, char('a' + round % 26)));
         settings.flush();
+        if (ready >= 0 && ::access((directory + "/Image_Save.png").c_str(), F_OK) == 0) {
+            const char byte = 1;
+            (void)!::write(ready, &byte, 1);
+            ::close(ready);
+            ready = -1;
+        }
     }
 }
 
@@ -86,11 +93,21 @@ TEST_F(KilledWhileSavingTest, EveryPhotoAndSettingsFileLeftBehindIsWhole) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> moment(1, 60);
     for (int kill = 0; kill < kKills; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            saveForever(scratch.path());
+            ::close(ready[0]);
+            saveForever(scratch.path(), ready[1]);
         }
+        ::close(ready[1]);
+        // The moments count from the first photo on disk, so that a slow
+        // machine (a sanitizer, a loaded host) still kills saves in flight
+        // instead of a child that is still starting.
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child ended before its first photo";
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
