@@ -39,6 +39,7 @@ struct Renderer::Impl {
     TriangleRasterizer triangles;
     SteadyPrefix steady;
     bool reuseSteady = true;
+    std::vector<bool> drawnInBoxes;  ///< kept, so that a steady frame allocates nothing
     WaitingDraws waiting;
     /// Per target begun in the queue and not ended yet: whether its draws may wait.
     std::vector<bool> queuedMayWait;
@@ -46,7 +47,10 @@ struct Renderer::Impl {
 
     Texture2D& currentTarget() { return targets.empty() ? *frameTarget : *targets.back(); }
 
-    void execute(Command& command, const Occlusion* covered = nullptr);
+    /// Runs one command; true when it is a quad that drew a pixel. With a
+    /// `clip`, draws and clears write only its pixels.
+    bool execute(Command& command, const Occlusion* covered = nullptr,
+                 const PixelBox* clip = nullptr);
     /// Runs the waiting draws as execute() runs a command.
     void runWaiting(bool all) {
         const WaitingDraws::Run run = [this](Command& command) { execute(command); };
@@ -55,22 +59,28 @@ struct Renderer::Impl {
     bool isWastedClear(const std::vector<Command>& commands, size_t index, size_t horizon);
     /// How much of a frame's queue the kept pixels of the frame before stand
     /// for, and where to keep new ones.
-    SteadyPrefix::Plan planSteady(const std::vector<Command>& commands);
-    void clear(Texture2D& target, const Color4F& color);
+    /// `recorded` tells whether the frame's list went to the steady prefix.
+    SteadyPrefix::Plan planSteady(const std::vector<Command>& commands, bool& recorded);
+    /// Draws a frame into the pixels the plan found changed alone.
+    void redrawChanged(std::vector<Command>& commands, const SteadyPrefix::Plan& plan);
+    /// Draws the commands from the plan's skip on, keeping pixels at its keepAt.
+    void drawFrom(std::vector<Command>& commands, const SteadyPrefix::Plan& plan, bool recorded);
+    void clear(Texture2D& target, const Color4F& color, const PixelBox* clip = nullptr);
 };
 
-void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
+bool Renderer::Impl::execute(Command& command, const Occlusion* covered, const PixelBox* clip) {
     if (const Texture2D* texture = textureOf(command))
         TextureCache::instance().needPixels(texture);  // one queued to wait may still lack them
     if (auto* q = std::get_if<QueuedQuad>(&command)) {
         Texture2D& target = currentTarget();
-        if (quads.draw(target, q->quad, alphaOnly, covered)) {
+        if (quads.draw(target, q->quad, alphaOnly, covered, clip)) {
             ++drawnQuads;
             target.touch();
+            return true;
         }
     } else if (auto* t = std::get_if<QueuedTriangles>(&command)) {
         Texture2D& target = currentTarget();
-        if (triangles.draw(target, t->triangles, alphaOnly, covered) > 0)
+        if (triangles.draw(target, t->triangles, alphaOnly, covered, clip) > 0)
             target.touch();
     } else if (auto* c = std::get_if<QueuedCustom>(&command)) {
         if (c->run) {
@@ -89,10 +99,11 @@ void Renderer::Impl::execute(Command& command, const Occlusion* covered) {
             targets.pop_back();
         }
     } else if (auto* clearing = std::get_if<QueuedClear>(&command)) {
-        clear(currentTarget(), clearing->color);
+        clear(currentTarget(), clearing->color, clip);
     } else if (auto* mask = std::get_if<QueuedColorMask>(&command)) {
         alphaOnly = mask->alphaOnly;
     }
+    return false;
 }
 
 bool Renderer::Impl::isWastedClear(const std::vector<Command>& commands, size_t index,
@@ -115,13 +126,16 @@ bool Renderer::Impl::isWastedClear(const std::vector<Command>& commands, size_t 
     return false;
 }
 
-SteadyPrefix::Plan Renderer::Impl::planSteady(const std::vector<Command>& commands) {
+SteadyPrefix::Plan Renderer::Impl::planSteady(const std::vector<Command>& commands,
+                                              bool& recorded) {
+    recorded = false;
     // Only a frame that starts from a clear of the frame target draws the
     // same pixels from the same commands, whatever was there before.
     if (!reuseSteady || !targets.empty() || frameTarget->byteSize() == 0 || commands.empty() ||
         !std::holds_alternative<QueuedClear>(commands.front())) {
         return {};
     }
+    recorded = true;
     steady.beginFrame();
     for (const Command& command : commands) {
         if (const auto* q = std::get_if<QueuedQuad>(&command)) {
@@ -133,29 +147,37 @@ SteadyPrefix::Plan Renderer::Impl::planSteady(const std::vector<Command>& comman
         } else if (const auto* m = std::get_if<QueuedColorMask>(&command)) {
             steady.addColorMask(m->alphaOnly);
         } else {
+            steady.addOther();
             break;  // a custom command or another target: what follows may differ
         }
     }
+    // A draw may have to run waiting draws first, which give its picture
+    // new pixels after it was compared.
+    if (!waiting.empty())
+        steady.addOther();
     const auto* second = commands.size() > 1 ? std::get_if<QueuedQuad>(&commands[1]) : nullptr;
     const bool copiedWhole = second && quads.coversOpaquely(*frameTarget, second->quad, false);
     return steady.plan(*frameTarget, copiedWhole ? SteadyPrefix::kWorthKeeping
                                                  : SteadyPrefix::kWorthKeepingBlended);
 }
 
-void Renderer::Impl::clear(Texture2D& target, const Color4F& color) {
+void Renderer::Impl::clear(Texture2D& target, const Color4F& color, const PixelBox* clip) {
     const uint8_t alpha = unitToByte(color.a);
     const Color4B pixel{unitToByte(color.r * color.a), unitToByte(color.g * color.a),
                         unitToByte(color.b * color.a), alpha};
-    if (!alphaOnly) {
+    if (!alphaOnly && !clip) {
         target.fill(pixel);
         return;
     }
     // Clearing honours the colour mask, as on graphics hardware.
-    const PixelBlender blender(BlendFunc::DISABLE, true);
+    const PixelBlender blender(BlendFunc::DISABLE, alphaOnly);
     const uint8_t bytes[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
-    for (int row = 0; row < target.getPixelsHigh(); ++row) {
-        blender.blendSpan(target.data() + static_cast<size_t>(row) * target.stride(), bytes, 0,
-                          target.getPixelsWide());
+    const PixelBox box =
+        clip ? *clip : PixelBox{0, 0, target.getPixelsWide(), target.getPixelsHigh()};
+    for (int row = box.y0; row < box.y1; ++row) {
+        blender.blendSpan(target.data() + static_cast<size_t>(row) * target.stride() +
+                              static_cast<size_t>(box.x0) * 4,
+                          bytes, 0, box.width());
     }
     target.touch();
 }
@@ -237,6 +259,70 @@ void Renderer::setColorMask(bool alphaOnly) {
     _impl->queue.emplace_back(QueuedColorMask{alphaOnly});
 }
 
+void Renderer::Impl::drawFrom(std::vector<Command>& commands, const SteadyPrefix::Plan& plan,
+                              bool recorded) {
+    if (plan.skip > 0) {
+        steady.restore(*frameTarget, alphaOnly);
+        drawnQuads = steady.drawnQuads(plan.skip);
+    }
+    occlusion.plan(commands, plan.skip, plan.keepAt, targets.size(), alphaOnly, *frameTarget,
+                   quads);
+    for (size_t i = plan.skip; i < commands.size(); ++i) {
+        if (!waiting.empty() && waiting.touches(commands[i]))
+            runWaiting(true);
+        if (const size_t end = WaitingDraws::blockToHold(commands, i, !targets.empty());
+            end != WaitingDraws::kNone) {
+            waiting.hold(commands, i, end, alphaOnly);
+            i = end;
+            continue;
+        }
+        // Pixels kept after the steady draws must not count on later
+        // draws to paint over what they leave out.
+        const size_t horizon = i < plan.keepAt ? plan.keepAt : commands.size();
+        // A clear under an opaque full-target picture (a scene's
+        // background) would only be painted over.
+        if (!isWastedClear(commands, i, horizon)) {
+            // Pixels under opaque pictures drawn later in the same
+            // target are left out: they would only be painted over.
+            const bool drawn = execute(commands[i], occlusion.at(i));
+            if (recorded)
+                steady.setDrawn(i, drawn);
+        }
+        if (i + 1 == plan.keepAt)
+            steady.keep(*frameTarget, alphaOnly);
+    }
+    // A render that was not recorded (one into another target alone) leaves
+    // the record standing: one that drew into the frame target changed its
+    // generation.
+    if (recorded)
+        steady.frameDrawn(*frameTarget);
+}
+
+void Renderer::Impl::redrawChanged(std::vector<Command>& commands, const SteadyPrefix::Plan& plan) {
+    // Only draws, clears and colour masks into the frame target: nothing
+    // here can wait or read the pixels. Each box is drawn from the frame's
+    // clear on, so that its pixels come out as in a whole frame.
+    if (!plan.changed.isEmpty())
+        occlusion.plan(commands, 0, 0, targets.size(), false, *frameTarget, quads);
+    drawnInBoxes.assign(commands.size(), false);
+    for (size_t box = 0; box < plan.changed.size(); ++box) {
+        alphaOnly = false;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (!isWastedClear(commands, i, commands.size()) &&
+                execute(commands[i], occlusion.at(i), &plan.changed[box])) {
+                drawnInBoxes[i] = true;
+            }
+        }
+    }
+    // A draw that changed lies inside one box, drawn whole there.
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (steady.changedAt(i))
+            steady.setDrawn(i, drawnInBoxes[i]);
+    }
+    drawnQuads = steady.drawnQuads();
+    steady.frameDrawn(*frameTarget);
+}
+
 void Renderer::render() {
     Impl& impl = *_impl;
     // A custom command that asks to render at once is already inside this
@@ -255,35 +341,19 @@ void Renderer::render() {
         running.swap(impl.queue);
         // The leading draws that are as in the frame before: their pixels
         // are copied back instead of drawn again.
-        const SteadyPrefix::Plan plan = firstPass ? impl.planSteady(running) : SteadyPrefix::Plan{};
+        bool recorded = false;
+        const SteadyPrefix::Plan plan =
+            firstPass ? impl.planSteady(running, recorded) : SteadyPrefix::Plan{};
         firstPass = false;
-        if (plan.skip > 0)
-            impl.steady.restore(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);
-        impl.occlusion.plan(running, plan.skip, plan.keepAt, impl.targets.size(), impl.alphaOnly,
-                            *impl.frameTarget, impl.quads);
-        for (size_t i = plan.skip; i < running.size(); ++i) {
-            if (!impl.waiting.empty() && impl.waiting.touches(running[i]))
-                impl.runWaiting(true);
-            if (const size_t end = WaitingDraws::blockToHold(running, i, !impl.targets.empty());
-                end != WaitingDraws::kNone) {
-                impl.waiting.hold(running, i, end, impl.alphaOnly);
-                i = end;
-                continue;
-            }
-            // Pixels kept after the steady draws must not count on later
-            // draws to paint over what they leave out.
-            const size_t horizon = i < plan.keepAt ? plan.keepAt : running.size();
-            // A clear under an opaque full-target picture (a scene's
-            // background) would only be painted over.
-            if (!impl.isWastedClear(running, i, horizon)) {
-                // Pixels under opaque pictures drawn later in the same
-                // target are left out: they would only be painted over.
-                impl.execute(running[i], impl.occlusion.at(i));
-            }
-            if (i + 1 == plan.keepAt)
-                impl.steady.keep(*impl.frameTarget, impl.alphaOnly, impl.drawnQuads);
+        if (plan.redrawChanged) {
+            impl.redrawChanged(running, plan);
+        } else {
+            impl.drawFrom(running, plan, recorded);
         }
         running.clear();
+        // Commands queued by a custom one draw over what the steady frame recorded.
+        if (!impl.queue.empty())
+            impl.steady.forgetDrawn();
     }
     if (!impl.targets.empty()) {
         log("%zu render target(s) begun and never ended", impl.targets.size());

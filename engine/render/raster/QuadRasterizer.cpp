@@ -225,12 +225,18 @@ void aroundRun(int x0, int first, int last, Occlusion::Run skip, Draw&& draw) {
         draw(end, last);
 }
 
-// The pixels of a row, all of them or those `occlusion` leaves.
+// The pixels of a row within the columns of `write`: all of them or those
+// `occlusion` leaves.
 template <typename Draw>
-void drawUncovered(const Occlusion* occlusion, int row, int x0, int first, int last, Draw&& draw) {
+void drawUncovered(const Occlusion* occlusion, const PixelBox& write, int row, int x0, int first,
+                   int last, Draw&& draw) {
+    first = std::max(first, write.x0 - x0);
+    last = std::min(last, write.x1 - x0);
+    if (first >= last)
+        return;
     if (occlusion) {
         aroundRun(x0, first, last, occlusion->at(row), draw);
-    } else if (first < last) {
+    } else {
         draw(first, last);
     }
 }
@@ -289,15 +295,15 @@ private:
 // Premultiplied over of an upright quad at whole pixels, texel for pixel;
 // false (nothing drawn) when some pixel of the box has no texel of its own.
 bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const PixelBox& box,
-                     const Occlusion* occlusion) {
+                     const PixelBox& write, const Occlusion* occlusion) {
     WholePixelRows rows;
     if (!rows.start(target, region, box))
         return false;
-    for (int row = box.y0; row < box.y1; ++row) {
+    for (int row = write.y0; row < write.y1; ++row) {
         uint8_t* out = rows.targetRow(row);
         const uint8_t* in = rows.texelRow(row);
         if (opaque) {
-            drawUncovered(occlusion, row, box.x0, 0, box.width(), [&](int a, int b) {
+            drawUncovered(occlusion, write, row, box.x0, 0, box.width(), [&](int a, int b) {
                 std::memcpy(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4,
                             static_cast<size_t>(b - a) * 4);
             });
@@ -310,7 +316,7 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
         int begin = 0, end = 0;
         if (!rows.liveColumns(row, begin, end))
             continue;
-        drawUncovered(occlusion, row, box.x0, begin, end, [&](int a, int b) {
+        drawUncovered(occlusion, write, row, box.x0, begin, end, [&](int a, int b) {
             const int solidBegin = c ? std::clamp(rows.boxColumn(c->opaqueBegin), a, b) : a;
             const int solidEnd = c ? std::clamp(rows.boxColumn(c->opaqueEnd), solidBegin, b) : a;
             overSpan(out + static_cast<size_t>(a) * 4, in + static_cast<size_t>(a) * 4,
@@ -330,7 +336,7 @@ bool drawWholePixels(Texture2D& target, bool opaque, const Region& region, const
 // scaled by the opacity and blended over, the sums the compositor's masked
 // over makes.
 bool drawFadedWholePixels(Texture2D& target, const Region& region, const PixelBox& box,
-                          uint8_t opacity, const Occlusion* occlusion,
+                          const PixelBox& write, uint8_t opacity, const Occlusion* occlusion,
                           std::vector<uint8_t>& scratch) {
     WholePixelRows rows;
     if (!rows.start(target, region, box))
@@ -338,13 +344,13 @@ bool drawFadedWholePixels(Texture2D& target, const Region& region, const PixelBo
     if (scratch.size() < static_cast<size_t>(box.width()) * 4)
         scratch.resize(static_cast<size_t>(box.width()) * 4);
     const uint8_t factors[4] = {opacity, opacity, opacity, opacity};
-    for (int row = box.y0; row < box.y1; ++row) {
+    for (int row = write.y0; row < write.y1; ++row) {
         int begin = 0, end = 0;
         if (!rows.liveColumns(row, begin, end))
             continue;
         uint8_t* out = rows.targetRow(row);
         const uint8_t* in = rows.texelRow(row);
-        drawUncovered(occlusion, row, box.x0, begin, end, [&](int a, int b) {
+        drawUncovered(occlusion, write, row, box.x0, begin, end, [&](int a, int b) {
             uint8_t* samples = scratch.data() + static_cast<size_t>(a) * 4;
             std::memcpy(samples, in + static_cast<size_t>(a) * 4, static_cast<size_t>(b - a) * 4);
             multiplyPixels(samples, static_cast<size_t>(b - a), factors);
@@ -357,8 +363,9 @@ bool drawFadedWholePixels(Texture2D& target, const Region& region, const PixelBo
 // Premultiplied over of an upright quad shifted by a fraction of a pixel,
 // one row at a time: sampled straight onto the target unless an opacity
 // has to scale the samples first.
-void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
-                     const Occlusion* occlusion, std::vector<uint8_t>& scratch) {
+void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& box,
+                     const PixelBox& write, uint8_t opacity, const Occlusion* occlusion,
+                     std::vector<uint8_t>& scratch) {
     const int width = box.width();
     if (scratch.size() < static_cast<size_t>(width) * 4)
         scratch.resize(static_cast<size_t>(width) * 4);
@@ -367,7 +374,7 @@ void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& bo
     const ShiftSampler sampler(region.firstRow, region.width, region.height, region.stride, map.tx,
                                map.ty);
     const Texture2D::RowCoverage* coverage = region.source->rowCoverage();
-    for (int row = box.y0; row < box.y1; ++row) {
+    for (int row = write.y0; row < write.y1; ++row) {
         int first = 0, last = width;
         if (coverage) {
             // Pixels reading only clear texels of both rows sample as
@@ -409,7 +416,7 @@ void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& bo
                             static_cast<size_t>(box.x0) * 4;
         // Each pixel's sample depends on its column alone, so a row drawn
         // in parts gives the bytes of the whole.
-        drawUncovered(occlusion, row, box.x0, first, last, [&](int a, int b) {
+        drawUncovered(occlusion, write, row, box.x0, first, last, [&](int a, int b) {
             uint8_t* out = rowStart + static_cast<size_t>(a) * 4;
             if (opacity == 255) {
                 sampler.overRow(row, box.x0 + a, b - a, out);
@@ -425,9 +432,9 @@ void drawShiftedRows(Texture2D& target, const Region& region, const PixelBox& bo
 
 // Premultiplied over of a quad filtered at a fractional shift or turned, one
 // row of samples at a time.
-void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& box, bool shifted,
-                     bool smooth, uint8_t opacity, const Occlusion* occlusion,
-                     std::vector<uint8_t>& scratch) {
+void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& box,
+                     const PixelBox& write, bool shifted, bool smooth, uint8_t opacity,
+                     const Occlusion* occlusion, std::vector<uint8_t>& scratch) {
     const int width = box.width();
     if (scratch.size() < static_cast<size_t>(width) * 4)
         scratch.resize(static_cast<size_t>(width) * 4);
@@ -445,19 +452,19 @@ void drawSampledRows(Texture2D& target, const Region& region, const PixelBox& bo
     };
     const AffineTransform& map = region.targetToRegion;
     if (shifted) {
-        drawShiftedRows(target, region, box, opacity, occlusion, scratch);
+        drawShiftedRows(target, region, box, write, opacity, occlusion, scratch);
         return;
     }
     // Columns the sampler leaves out would be transparent: over them the
     // target stays as it is.
     const AffineSampler sampler(region.firstRow, region.width, region.height, region.stride, map,
                                 smooth);
-    for (int row = box.y0; row < box.y1; ++row) {
+    for (int row = write.y0; row < write.y1; ++row) {
         int first = 0, last = 0;
         sampler.liveRange(row, box.x0, width, first, last);
         // Each part samples as in the whole run, so a row drawn around what
         // later draws paint over keeps its bytes.
-        drawUncovered(occlusion, row, box.x0, first, last, [&](int a, int b) {
+        drawUncovered(occlusion, write, row, box.x0, first, last, [&](int a, int b) {
             sampler.sampleLivePart(row, box.x0, first, a, b, samples + static_cast<size_t>(a) * 4);
             blend(row, a, b);
         });
@@ -478,9 +485,9 @@ void liveRegionColumns(const Region& region, const Texture2D::RowCoverage* cover
 // time: the sampler (kept across quads, so its tables are reused) works out
 // each column's texels once, and blends straight onto the target unless an
 // opacity has to scale the samples first.
-void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box, uint8_t opacity,
-                    const Occlusion* occlusion, ScaleSampler& sampler,
-                    std::vector<uint8_t>& scratch) {
+void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box,
+                    const PixelBox& write, uint8_t opacity, const Occlusion* occlusion,
+                    ScaleSampler& sampler, std::vector<uint8_t>& scratch) {
     const int width = box.width();
     if (opacity < 255 && scratch.size() < static_cast<size_t>(width) * 4)
         scratch.resize(static_cast<size_t>(width) * 4);
@@ -491,7 +498,7 @@ void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box
     // The texel rows the live pixels were last worked out for: enlarged,
     // neighbouring rows read the same ones.
     int liveUpper = -1, liveLower = -1, liveFirst = 0, liveLast = 0;
-    for (int row = box.y0; row < box.y1; ++row) {
+    for (int row = write.y0; row < write.y1; ++row) {
         int first = 0, last = width;
         if (coverage) {
             const int upper = sampler.upperRow(row), lower = sampler.lowerRow(row);
@@ -517,7 +524,7 @@ void drawScaledRows(Texture2D& target, const Region& region, const PixelBox& box
         }
         uint8_t* rowStart = target.data() + static_cast<size_t>(row) * target.stride() +
                             static_cast<size_t>(box.x0) * 4;
-        drawUncovered(occlusion, row, box.x0, first, last, [&](int a, int b) {
+        drawUncovered(occlusion, write, row, box.x0, first, last, [&](int a, int b) {
             uint8_t* out = rowStart + static_cast<size_t>(a) * 4;
             if (opacity == 255) {
                 sampler.overRow(row, a, b, out);
@@ -575,7 +582,7 @@ bool addShiftedOpaqueRuns(const Texture2D& texture, const Region& region, const 
 }  // namespace
 
 bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly,
-                          const Occlusion* occlusion) {
+                          const Occlusion* occlusion, const PixelBox* clip) {
     if (quad.color.a == 0)
         return false;
     if (quad.blend == BlendFunc{BlendFactor::Zero, BlendFactor::One})
@@ -586,13 +593,20 @@ bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alpha
     const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
     if (box.isEmpty())
         return false;
+    // The quad's geometry stays that of its whole box; only the writes are
+    // kept to the clip, so that each pixel gets the bytes of the whole draw.
+    const PixelBox write = clip ? PixelBox{std::max(box.x0, clip->x0), std::max(box.y0, clip->y0),
+                                           std::min(box.x1, clip->x1), std::min(box.y1, clip->y1)}
+                                : box;
+    if (write.isEmpty())
+        return false;
     if (!quad.texture)
-        return drawSolid(target, quad, mapping, box, alphaOnly);
+        return drawSolid(target, quad, mapping, box, write, alphaOnly);
     // Reading the texture being drawn into has no defined result on graphics
     // hardware either; here it would read pixels already overwritten.
     if (quad.texture == &target)
         return false;
-    return drawTextured(target, quad, mapping, box, alphaOnly, occlusion);
+    return drawTextured(target, quad, mapping, box, write, alphaOnly, occlusion);
 }
 
 bool QuadRasterizer::mayLeaveOut(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
@@ -679,7 +693,8 @@ bool QuadRasterizer::coversOpaquely(const Texture2D& target, const QuadCommand& 
 }
 
 bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
-                                  const QuadMapping& mapping, const PixelBox& box, bool alphaOnly,
+                                  const QuadMapping& mapping, const PixelBox& box,
+                                  const PixelBox& write, bool alphaOnly,
                                   const Occlusion* occlusion) {
     Texture2D& texture = *quad.texture;
     const PixelBox texels = clampedTexels(texture, mapping);
@@ -719,15 +734,15 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     // that stays in the cache instead of a scratch image the size of the box.
     const bool plainOver = !alphaOnly && quad.blend == BlendFunc::ALPHA_PREMULTIPLIED;
     if (plainOver && axisAligned && !shifted && opacity == 255 &&
-        drawWholePixels(target, texture.isOpaque(), region, box, occlusion)) {
+        drawWholePixels(target, texture.isOpaque(), region, box, write, occlusion)) {
         return true;
     }
     if (plainOver && axisAligned && !shifted && opacity < 255 &&
-        drawFadedWholePixels(target, region, box, opacity, occlusion, _scratch)) {
+        drawFadedWholePixels(target, region, box, write, opacity, occlusion, _scratch)) {
         return true;
     }
     if (plainOver && (shifted || !axisAligned)) {
-        drawSampledRows(target, region, box, shifted, texture.isSmooth(), opacity, occlusion,
+        drawSampledRows(target, region, box, write, shifted, texture.isSmooth(), opacity, occlusion,
                         _scratch);
         return true;
     }
@@ -735,7 +750,7 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     // through the compositor's nearest texel).
     if (plainOver && axisAligned && !shifted && texture.isSmooth() && isNear(map.b, 0) &&
         isNear(map.c, 0) && !hitsTexelCentres(map)) {
-        drawScaledRows(target, region, box, opacity, occlusion, _scaled, _scratch);
+        drawScaledRows(target, region, box, write, opacity, occlusion, _scaled, _scratch);
         return true;
     }
     if (compositorCovers && axisAligned && !shifted && (opacity == 255 || !passes.selfMasked)) {
@@ -743,8 +758,8 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
         PixmanImage mask;
         if (opacity < 255)
             mask = solidImage(0, 0, 0, opacity);
-        runPasses(passes, source.image.get(), box.x0 + source.shiftX, box.y0 + source.shiftY,
-                  mask.get(), destination.get(), box);
+        runPasses(passes, source.image.get(), write.x0 + source.shiftX, write.y0 + source.shiftY,
+                  mask.get(), destination.get(), write);
         return true;
     }
 
@@ -782,15 +797,17 @@ bool QuadRasterizer::drawTextured(Texture2D& target, const QuadCommand& quad,
     }
     if (compositorCovers) {
         // The scratch image's (0, 0) meets the box's corner.
-        runPasses(passes, scratch.get(), 0, 0, nullptr, destination.get(), box);
+        runPasses(passes, scratch.get(), write.x0 - box.x0, write.y0 - box.y0, nullptr,
+                  destination.get(), write);
         return true;
     }
-    blendRows(target, quad, mapping, box, _scratch.data(), 4, alphaOnly);
+    blendRows(target, quad, mapping, box, write, _scratch.data(), 4, alphaOnly);
     return true;
 }
 
 bool QuadRasterizer::drawSolid(Texture2D& target, const QuadCommand& quad,
-                               const QuadMapping& mapping, const PixelBox& box, bool alphaOnly) {
+                               const QuadMapping& mapping, const PixelBox& box,
+                               const PixelBox& write, bool alphaOnly) {
     const Color4B color = premultipliedModulate(quad.color);
     const bool straight = quad.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED;
     if (!alphaOnly && mapping.isAxisAligned() &&
@@ -804,10 +821,10 @@ bool QuadRasterizer::drawSolid(Texture2D& target, const QuadCommand& quad,
                 channel = timesByte(channel, color.a);
         }
         const uint8_t inverse = static_cast<uint8_t>(255 - color.a);
-        for (int row = box.y0; row < box.y1; ++row) {
+        for (int row = write.y0; row < write.y1; ++row) {
             blendColourSpan(target.data() + static_cast<size_t>(row) * target.stride() +
-                                static_cast<size_t>(box.x0) * 4,
-                            add, inverse, box.width());
+                                static_cast<size_t>(write.x0) * 4,
+                            add, inverse, write.width());
         }
         return true;
     }
@@ -815,22 +832,27 @@ bool QuadRasterizer::drawSolid(Texture2D& target, const QuadCommand& quad,
     if (passes.count > 0 && mapping.isAxisAligned()) {
         PixmanImage source = solidImage(color.r, color.g, color.b, color.a);
         PixmanImage destination = wrapTarget(target);
-        runPasses(passes, source.get(), 0, 0, nullptr, destination.get(), box);
+        runPasses(passes, source.get(), 0, 0, nullptr, destination.get(), write);
         return true;
     }
     const uint8_t pixel[4] = {color.r, color.g, color.b, color.a};
-    blendRows(target, quad, mapping, box, pixel, 0, alphaOnly);
+    blendRows(target, quad, mapping, box, write, pixel, 0, alphaOnly);
     return true;
 }
 
 void QuadRasterizer::blendRows(Texture2D& target, const QuadCommand& quad,
                                const QuadMapping& mapping, const PixelBox& box,
-                               const uint8_t* source, int sourceStep, bool alphaOnly) {
+                               const PixelBox& write, const uint8_t* source, int sourceStep,
+                               bool alphaOnly) {
     const PixelBlender blender(quad.blend, alphaOnly);
     const size_t sourceRow = static_cast<size_t>(box.width()) * 4;
-    for (int row = box.y0; row < box.y1; ++row) {
+    for (int row = write.y0; row < write.y1; ++row) {
         int x0 = 0, x1 = 0;
         if (!mapping.rowSpan(row, box, x0, x1))
+            continue;
+        x0 = std::max(x0, write.x0);
+        x1 = std::min(x1, write.x1);
+        if (x1 <= x0)
             continue;
         uint8_t* out = target.data() + static_cast<size_t>(row) * target.stride() +
                        static_cast<size_t>(x0) * 4;

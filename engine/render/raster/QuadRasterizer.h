@@ -86,9 +86,10 @@ class QuadRasterizer {
 public:
     /// Draws `quad` into `target`; false when it covers no pixel of it. Where
     /// `occlusion` says later draws paint over, an upright picture drawn over
-    /// (copied, shifted or scaled) leaves those pixels out.
+    /// (copied, shifted or scaled) leaves those pixels out. With a `clip`,
+    /// only its pixels are written, each with the bytes the whole draw gives it.
     bool draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly,
-              const Occlusion* occlusion = nullptr);
+              const Occlusion* occlusion = nullptr, const PixelBox* clip = nullptr);
     /// True for a picture drawn over at least `minimumPixels` of the target
     /// (its bounding box), whose draw may leave out what later draws paint
     /// over; its rows are [firstRow, lastRow).
@@ -107,12 +108,15 @@ public:
     void endRender() { _tints.endRender(); }
 
 private:
+    // `box` is the quad's pixels in the target, `write` those of them it may write.
     bool drawTextured(Texture2D& target, const QuadCommand& quad, const QuadMapping& mapping,
-                      const PixelBox& box, bool alphaOnly, const Occlusion* occlusion);
+                      const PixelBox& box, const PixelBox& write, bool alphaOnly,
+                      const Occlusion* occlusion);
     bool drawSolid(Texture2D& target, const QuadCommand& quad, const QuadMapping& mapping,
-                   const PixelBox& box, bool alphaOnly);
+                   const PixelBox& box, const PixelBox& write, bool alphaOnly);
     void blendRows(Texture2D& target, const QuadCommand& quad, const QuadMapping& mapping,
-                   const PixelBox& box, const uint8_t* source, int sourceStep, bool alphaOnly);
+                   const PixelBox& box, const PixelBox& write, const uint8_t* source,
+                   int sourceStep, bool alphaOnly);
 
     std::vector<uint8_t> _scratch;
     ScaleSampler _scaled;  ///< kept so that its tables are reused from quad to quad

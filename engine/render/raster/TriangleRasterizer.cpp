@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/render/raster/AffineSampler.h"
 #include "engine/render/raster/PixelBlender.h"
 #include "engine/render/raster/PixelLanes.h"
+#include "engine/render/raster/QuadMapping.h"
 #include "engine/render/raster/QuadRasterizer.h"
 
 namespace engine {
@@ -119,6 +121,22 @@ bool quadOf(const TrianglesCommand& command, size_t first, size_t second,
 
 }  // namespace
 
+PixelBox TriangleRasterizer::boxOf(const Texture2D& target, const Vertex* vertices, size_t count) {
+    float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
+    float minY = minX, maxY = maxX;
+    for (const Vertex& vertex : std::span(vertices, count)) {
+        minX = std::min(minX, vertex.position.x);
+        maxX = std::max(maxX, vertex.position.x);
+        minY = std::min(minY, vertex.position.y);
+        maxY = std::max(maxY, vertex.position.y);
+    }
+    const PixelBox box{clampToTarget(std::floor(minX), target.getPixelsWide()),
+                       clampToTarget(std::floor(minY), target.getPixelsHigh()),
+                       clampToTarget(std::ceil(maxX), target.getPixelsWide()),
+                       clampToTarget(std::ceil(maxY), target.getPixelsHigh())};
+    return box.isEmpty() ? PixelBox{} : box;
+}
+
 bool TriangleRasterizer::rowsOf(const Texture2D& target, const TrianglesCommand& command,
                                 int& firstRow, int& lastRow) {
     if (command.vertices.empty())
@@ -135,7 +153,7 @@ bool TriangleRasterizer::rowsOf(const Texture2D& target, const TrianglesCommand&
 }
 
 size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& command, bool alphaOnly,
-                                const Occlusion* occlusion) {
+                                const Occlusion* occlusion, const PixelBox* clip) {
     if (command.blend == BlendFunc{BlendFactor::Zero, BlendFactor::One})
         return 0;
     if (command.texture == &target)
@@ -143,6 +161,11 @@ size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& comma
     if (command.texture &&
         (command.texture->getPixelsWide() == 0 || command.texture->getPixelsHigh() == 0)) {
         return 0;
+    }
+    if (clip) {
+        const PixelBox box = boxOf(target, command.vertices.data(), command.vertices.size());
+        if (box.x1 <= clip->x0 || box.x0 >= clip->x1 || box.y1 <= clip->y0 || box.y0 >= clip->y1)
+            return 0;
     }
     size_t drawn = 0;
     const size_t count = command.vertices.size();
@@ -155,14 +178,14 @@ size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& comma
             continue;
         const Vertex* quad[4];
         if (valid(i + 3) && quadOf(command, i, i + 3, quad)) {
-            drawn += drawConvex(target, command, quad, 4, alphaOnly, occlusion) ? 2 : 0;
+            drawn += drawConvex(target, command, quad, 4, alphaOnly, occlusion, clip) ? 2 : 0;
             i += 3;
             continue;
         }
         const Vertex* triangle[3] = {&command.vertices[command.indices[i]],
                                      &command.vertices[command.indices[i + 1]],
                                      &command.vertices[command.indices[i + 2]]};
-        drawn += drawConvex(target, command, triangle, 3, alphaOnly, occlusion) ? 1 : 0;
+        drawn += drawConvex(target, command, triangle, 3, alphaOnly, occlusion, clip) ? 1 : 0;
     }
     return drawn;
 }
@@ -229,7 +252,7 @@ bool rowSpan(const EdgeFunction* edges, const float* inverseSlopes, int edgeCoun
 
 bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& command,
                                     const Vertex* const* corners, int count, bool alphaOnly,
-                                    const Occlusion* occlusion) {
+                                    const Occlusion* occlusion, const PixelBox* clip) {
     // The first three corners: the texture map and colours come from them.
     const Vertex* p[3] = {corners[0], corners[1], corners[2]};
     float area = cross(p[0]->position, p[1]->position, p[2]->position);
@@ -268,6 +291,13 @@ bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& c
     const int y0 = clampToTarget(std::floor(minY), target.getPixelsHigh());
     const int y1 = clampToTarget(std::ceil(maxY), target.getPixelsHigh());
     if (x0 >= x1 || y0 >= y1)
+        return false;
+    // Spans and samples stay those of the whole polygon; a clip only keeps
+    // the writes to its pixels.
+    const PixelBox write = clip ? PixelBox{std::max(x0, clip->x0), std::max(y0, clip->y0),
+                                           std::min(x1, clip->x1), std::min(y1, clip->y1)}
+                                : PixelBox{x0, y0, x1, y1};
+    if (write.isEmpty())
         return false;
 
     // Texture coordinates are affine across the triangle: one map for all of it.
@@ -319,7 +349,7 @@ bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& c
         upright = upright && (edges[k].a == 0 || edges[k].b == 0);
     int uprightFirst = 0, uprightLast = 0;
     bool uprightKnown = false;
-    for (int y = y0; y < y1; ++y) {
+    for (int y = write.y0; y < write.y1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;
         int first = 0, last = 0;
         if (uprightKnown) {
@@ -365,16 +395,20 @@ bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& c
                               row, 4, n);
         };
         const int n = last - first;
+        const int from = std::clamp(write.x0 - first, 0, n);
+        const int to = std::clamp(write.x1 - first, from, n);
+        if (from >= to)
+            continue;
         const Occlusion::Run skip = occlusion ? occlusion->at(y) : Occlusion::Run{};
-        const int skipBegin = std::clamp(skip.begin - first, 0, n);
-        const int skipEnd = std::clamp(skip.end - first, skipBegin, n);
+        const int skipBegin = std::clamp(skip.begin - first, from, to);
+        const int skipEnd = std::clamp(skip.end - first, skipBegin, to);
         if (skipBegin >= skipEnd) {
-            drawPart(0, n);
+            drawPart(from, to);
         } else {
-            if (skipBegin > 0)
-                drawPart(0, skipBegin);
-            if (skipEnd < n)
-                drawPart(skipEnd, n);
+            if (skipBegin > from)
+                drawPart(from, skipBegin);
+            if (skipEnd < to)
+                drawPart(skipEnd, to);
         }
         touched = true;
     }

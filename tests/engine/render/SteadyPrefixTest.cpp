@@ -1,9 +1,12 @@
 // Frames whose leading draws are those of the frame before copy the pixels
-// kept after them back instead of drawing them again: every frame must come
-// out byte for byte as a renderer that draws each frame whole makes it.
+// kept after them back instead of drawing them again, and frames that differ
+// from the one before in a few draws redraw just the pixels those cover:
+// every frame must come out byte for byte as a renderer that draws each
+// frame whole makes it.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,12 @@ struct Item {
     float x = 0, y = 0;
     float turn = 0;  ///< radians
     uint8_t opacity = 255;
+    float scale = 1;
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    Color3B tint = Color3B::WHITE;
+    bool solid = false;        ///< a quad of its tint, no picture
+    bool flipped = false;      ///< mirrored left to right
+    bool multicolour = false;  ///< triangles whose corners differ in colour
 };
 
 // The same frames through a reusing renderer and a plain one.
@@ -64,13 +73,17 @@ protected:
     void queue(Renderer& renderer, const Item& item) {
         Texture2D* texture = pictures[item.picture].get();
         const Size size = texture->getContentSize();
-        const float c = std::cos(item.turn), s = std::sin(item.turn);
+        const float c = std::cos(item.turn) * item.scale, s = std::sin(item.turn) * item.scale;
         const AffineTransform place{c, s, -s, c, item.x, item.y};
         switch (item.kind) {
             case Item::Quad:
             case Item::AlphaOnlyQuad: {
                 QuadCommand quad = quadOf(texture, place);
-                quad.color.a = item.opacity;
+                quad.color = Color4B{item.tint.r, item.tint.g, item.tint.b, item.opacity};
+                quad.blend = item.blend;
+                quad.flippedX = item.flipped;
+                if (item.solid)
+                    quad.texture = nullptr;
                 if (item.kind == Item::AlphaOnlyQuad)
                     renderer.setColorMask(true);
                 renderer.addQuad(quad);
@@ -81,10 +94,12 @@ protected:
             case Item::Triangles: {
                 TrianglesCommand mesh;
                 mesh.texture = texture;
+                mesh.blend = item.blend;
                 const Vec2 corners[] = {{0, 0}, {size.width, 0}, {0, size.height}};
                 for (const Vec2& corner : corners) {
+                    const uint8_t shade = item.multicolour && corner.x > 0 ? 90 : 255;
                     mesh.vertices.push_back({place.apply(corner), Vec2(corner.x, corner.y),
-                                             Color4B{255, 255, 255, item.opacity}});
+                                             Color4B{255, shade, 255, item.opacity}});
                 }
                 mesh.indices = {0, 1, 2};
                 renderer.addTriangles(std::move(mesh));
@@ -123,6 +138,20 @@ protected:
         EXPECT_EQ(reusing.drawnQuads(), plain.drawnQuads());
     }
 
+    // A picture somewhere on (or partly off) the target, now and then turned:
+    // mostly quads, some meshes and quads drawn into the alpha channel alone.
+    static Item randomPlacement(SeededRandom& random) {
+        Item item;
+        const int kind = random.nextInt(0, 9);
+        item.kind = kind < 6 ? Item::Quad : kind < 8 ? Item::Triangles : Item::AlphaOnlyQuad;
+        item.picture = random.nextInt(1, 4);
+        item.x = static_cast<float>(random.nextInt(-10, kWidth));
+        item.y = static_cast<float>(random.nextInt(-10, kHeight));
+        if (random.nextInt(0, 4) == 0)
+            item.turn = random.nextFloat() * 6;
+        return item;
+    }
+
     Renderer reusing;
     Renderer plain;
     std::vector<RefPtr<Texture2D>> pictures;
@@ -134,16 +163,9 @@ TEST_F(SteadyPrefixTest, RandomChangesBetweenFramesGiveTheBytesOfWholeFrames) {
         SCOPED_TRACE(seed);
         SeededRandom random(seed);
         auto randomItem = [&] {
-            Item item;
-            const int kind = random.nextInt(0, 9);
-            item.kind = kind < 6 ? Item::Quad : kind < 8 ? Item::Triangles : Item::AlphaOnlyQuad;
-            item.picture = random.nextInt(1, 4);
-            item.x = static_cast<float>(random.nextInt(-10, kWidth));
-            item.y = static_cast<float>(random.nextInt(-10, kHeight));
+            Item item = randomPlacement(random);
             if (random.nextInt(0, 3) == 0)
                 item.x += 0.5f;
-            if (random.nextInt(0, 4) == 0)
-                item.turn = random.nextFloat() * 6;
             item.opacity = random.nextInt(0, 3) == 0 ? 140 : 255;
             return item;
         };
@@ -193,6 +215,180 @@ TEST_F(SteadyPrefixTest, RandomChangesBetweenFramesGiveTheBytesOfWholeFrames) {
             expectSameFrame(drawn, cleared);
         }
     }
+}
+
+// Frames of many kinds of draw (scaled, mirrored, tinted, solid, blended
+// otherwise than over, multicoloured meshes) where one or two things change
+// at a time: most frames redraw only the pixels around those.
+TEST_F(SteadyPrefixTest, SmallChangesAmongManyDrawsGiveTheBytesOfWholeFrames) {
+    const BlendFunc blends[] = {BlendFunc::ALPHA_PREMULTIPLIED,
+                                BlendFunc::ADDITIVE,
+                                BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                                BlendFunc::ERASE,
+                                BlendFunc::DISABLE,
+                                BlendFunc{BlendFactor::One, BlendFactor::One},
+                                BlendFunc{BlendFactor::DstColor, BlendFactor::Zero}};
+    for (uint64_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        SeededRandom random(seed);
+        auto randomItem = [&] {
+            Item item = randomPlacement(random);
+            item.x += 0.25f * static_cast<float>(random.nextInt(0, 3));
+            if (random.nextInt(0, 3) == 0)
+                item.scale = 0.6f + random.nextFloat() * 1.2f;
+            if (random.nextInt(0, 3) == 0)
+                item.blend = blends[random.nextInt(0, 6)];
+            if (random.nextInt(0, 4) == 0)
+                item.tint = Color3B{200, 120, 40};
+            item.solid = item.kind != Item::Triangles && random.nextInt(0, 6) == 0;
+            item.flipped = random.nextInt(0, 4) == 0;
+            item.multicolour = random.nextInt(0, 1) == 0;
+            item.opacity = random.nextInt(0, 3) == 0 ? 140 : 255;
+            return item;
+        };
+        std::vector<Item> items{Item{}};
+        for (int i = 0; i < 16; ++i)
+            items.push_back(randomItem());
+        for (int frame = 0; frame < 80; ++frame) {
+            SCOPED_TRACE(frame);
+            for (int change = random.nextInt(1, 2); change > 0; --change) {
+                Item& item = items[static_cast<size_t>(random.nextInt(1, 16))];
+                switch (random.nextInt(0, 4)) {
+                    case 0:
+                        item.x += static_cast<float>(random.nextInt(-4, 4)) + 0.5f;
+                        break;
+                    case 1:
+                        item.y += static_cast<float>(random.nextInt(-4, 4));
+                        break;
+                    case 2:
+                        item.turn += 0.1f;
+                        break;
+                    case 3:
+                        item.opacity = static_cast<uint8_t>(random.nextInt(60, 255));
+                        break;
+                    default:
+                        break;  // the same again
+                }
+            }
+            expectSameFrame(items);
+        }
+    }
+}
+
+// Each way of drawing a picture, drawn under a small picture that moves: the
+// changed area cuts through it, so only part of it is drawn again, and a
+// picture above it (outside that area) must keep what it paints.
+TEST_F(SteadyPrefixTest, EachKindOfDrawCutByTheChangedAreaKeepsItsBytes) {
+    struct Case {
+        const char* name;
+        Item draw;
+    };
+    auto with = [](Item item, auto change) {
+        change(item);
+        return item;
+    };
+    const Item base{Item::Quad, 3, 14, 12};
+    const BlendFunc multiply{BlendFactor::DstColor, BlendFactor::Zero};
+    const Case cases[] = {
+        {"copied", base},
+        {"faded", with(base, [](Item& i) { i.opacity = 120; })},
+        {"shifted", with(base, [](Item& i) { i.x += 0.5f; })},
+        {"scaled", with(base, [](Item& i) { i.scale = 1.7f; })},
+        {"turned", with(base, [](Item& i) { i.turn = 0.4f; })},
+        {"mirrored", with(base, [](Item& i) { i.flipped = true; })},
+        {"tinted", with(base,
+                        [](Item& i) {
+                            i.tint = Color3B{200, 120, 40};
+                        })},
+        {"solid", with(base, [](Item& i) { i.solid = true, i.opacity = 150; })},
+        {"solid turned", with(base, [](Item& i) { i.solid = true, i.turn = 0.4f; })},
+        {"solid replacing",
+         with(base, [](Item& i) { i.solid = true, i.blend = BlendFunc::DISABLE; })},
+        {"replacing", with(base, [](Item& i) { i.blend = BlendFunc::DISABLE; })},
+        {"replacing turned",
+         with(base, [](Item& i) { i.blend = BlendFunc::DISABLE, i.turn = 0.4f; })},
+        {"added", with(base, [](Item& i) { i.blend = BlendFunc::ADDITIVE, i.opacity = 150; })},
+        {"added scaled",
+         with(base, [](Item& i) { i.blend = BlendFunc::ADDITIVE, i.scale = 1.3f; })},
+        {"erasing turned", with(base, [](Item& i) { i.blend = BlendFunc::ERASE, i.turn = 0.4f; })},
+        {"straight alpha",
+         with(base, [](Item& i) { i.blend = BlendFunc::ALPHA_NON_PREMULTIPLIED, i.scale = 1.2f; })},
+        {"multiplied", with(base, [&](Item& i) { i.blend = multiply; })},
+        {"alpha only", with(base, [](Item& i) { i.kind = Item::AlphaOnlyQuad; })},
+        {"mesh", with(base, [](Item& i) { i.kind = Item::Triangles, i.turn = 0.3f; })},
+        {"multicoloured mesh",
+         with(base, [](Item& i) { i.kind = Item::Triangles, i.multicolour = true; })},
+    };
+    // Without the opaque background, the clear shows around the pictures.
+    for (const bool background : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (background ? "" : " on the clear"));
+            Item above{Item::Quad, 2, 20, 14};
+            above.opacity = 200;
+            std::vector<Item> items{c.draw, above, Item{Item::Quad, 1, 30, 26}};
+            if (background)
+                items.insert(items.begin(), Item{});
+            for (int frame = 0; frame < 4; ++frame) {
+                items.back().x += 2;
+                expectSameFrame(items);
+            }
+        }
+    }
+}
+
+// More draws than are worth pairing up by picture, one coming or going near
+// the end while one near the start moves: they pair by their place in the
+// frame instead.
+TEST_F(SteadyPrefixTest, ManyDrawsComingAndGoingGiveTheBytesOfWholeFrames) {
+    SeededRandom random(21);
+    auto randomItem = [&] {
+        return Item{random.nextInt(0, 3) == 0 ? Item::Triangles : Item::Quad, random.nextInt(1, 4),
+                    static_cast<float>(random.nextInt(-10, kWidth)),
+                    static_cast<float>(random.nextInt(-10, kHeight))};
+    };
+    std::vector<Item> items{Item{}};
+    for (int i = 0; i < 150; ++i)
+        items.push_back(randomItem());
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto at = items.begin() + random.nextInt(140, static_cast<int>(items.size()) - 1);
+        if (frame % 2 == 0) {
+            items.insert(at, randomItem());
+        } else {
+            items.erase(at);
+        }
+        items[static_cast<size_t>(random.nextInt(1, 3))].x += 1;
+        expectSameFrame(items);
+    }
+}
+
+// A frame that differs from the one before in a small picture leaves the
+// rest of the target alone, and one that does not differ at all draws
+// nothing; a write to the target in between is drawn over again.
+TEST_F(SteadyPrefixTest, OnlyThePixelsAroundWhatChangedAreDrawnAgain) {
+    std::vector<Item> items{Item{}, Item{Item::Quad, 1, 10, 10}, Item{Item::Quad, 2, 50, 40}};
+    expectSameFrame(items);
+    Texture2D& target = *reusing.getFrameTarget();
+    const Color4B marker{1, 2, 3, 4};
+    const Color4B drawn = target.pixelAt(90, 2);
+    // Far from both pictures; written behind the renderer's back.
+    auto mark = [&] { std::memcpy(target.data() + 2 * target.stride() + 90 * 4, &marker, 4); };
+    mark();
+    reusing.clearTarget(Color4F{0.1f, 0.2f, 0.3f, 1});
+    for (const Item& item : items)
+        queue(reusing, item);
+    reusing.render();
+    EXPECT_EQ(target.pixelAt(90, 2), marker);
+    items[1].x += 3;
+    reusing.clearTarget(Color4F{0.1f, 0.2f, 0.3f, 1});
+    for (const Item& item : items)
+        queue(reusing, item);
+    reusing.render();
+    EXPECT_EQ(target.pixelAt(90, 2), marker);
+    // A write the target is told of: the next frame is drawn whole.
+    target.touch();
+    expectSameFrame(items);
+    EXPECT_EQ(target.pixelAt(90, 2), drawn);
 }
 
 // An opaque panel above the kept draws must not leave the background out
