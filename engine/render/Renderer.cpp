@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <variant>
 
 #include "engine/base/Log.h"
@@ -63,6 +65,10 @@ struct Renderer::Impl {
     SteadyPrefix::Plan planSteady(const std::vector<Command>& commands, bool& recorded);
     /// Draws a frame into the pixels the plan found changed alone.
     void redrawChanged(std::vector<Command>& commands, const SteadyPrefix::Plan& plan);
+    /// Runs the commands [begin, end) into the current target within `clip`,
+    /// noting in drawnInBoxes the quads that drew.
+    void drawClipped(std::vector<Command>& commands, size_t begin, size_t end,
+                     const PixelBox& clip);
     /// Draws the commands from the plan's skip on, keeping pixels at its keepAt.
     void drawFrom(std::vector<Command>& commands, const SteadyPrefix::Plan& plan, bool recorded);
     void clear(Texture2D& target, const Color4F& color, const PixelBox* clip = nullptr);
@@ -169,16 +175,28 @@ void Renderer::Impl::clear(Texture2D& target, const Color4F& color, const PixelB
         target.fill(pixel);
         return;
     }
-    // Clearing honours the colour mask, as on graphics hardware.
-    const PixelBlender blender(BlendFunc::DISABLE, alphaOnly);
-    const uint8_t bytes[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
     const PixelBox box =
         clip ? *clip : PixelBox{0, 0, target.getPixelsWide(), target.getPixelsHigh()};
-    for (int row = box.y0; row < box.y1; ++row) {
-        blender.blendSpan(target.data() + static_cast<size_t>(row) * target.stride() +
-                              static_cast<size_t>(box.x0) * 4,
-                          bytes, 0, box.width());
+    auto rowAt = [&](int row) {
+        return target.data() + static_cast<size_t>(row) * target.stride() +
+               static_cast<size_t>(box.x0) * 4;
+    };
+    if (!alphaOnly) {
+        uint32_t word;
+        std::memcpy(&word, &pixel, 4);
+        for (int row = box.y0; row < box.y1; ++row) {
+            uint8_t* out = rowAt(row);
+            for (int x = 0; x < box.width(); ++x)
+                std::memcpy(out + static_cast<size_t>(x) * 4, &word, 4);
+        }
+        target.touch();
+        return;
     }
+    // Clearing honours the colour mask, as on graphics hardware.
+    const PixelBlender blender(BlendFunc::DISABLE, true);
+    const uint8_t bytes[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
+    for (int row = box.y0; row < box.y1; ++row)
+        blender.blendSpan(rowAt(row), bytes, 0, box.width());
     target.touch();
 }
 
@@ -197,7 +215,7 @@ void Renderer::setFrameSize(int width, int height) {
     if (current.getPixelsWide() == width && current.getPixelsHigh() == height)
         return;
     _impl->frameTarget = Texture2D::create(width, height);
-    _impl->steady.reserve(_impl->frameTarget->byteSize());
+    _impl->steady.reserve(*_impl->frameTarget);
 }
 
 void Renderer::addQuad(const QuadCommand& command) {
@@ -298,26 +316,50 @@ void Renderer::Impl::drawFrom(std::vector<Command>& commands, const SteadyPrefix
         steady.frameDrawn(*frameTarget);
 }
 
+void Renderer::Impl::drawClipped(std::vector<Command>& commands, size_t begin, size_t end,
+                                 const PixelBox& clip) {
+    for (size_t i = begin; i < end; ++i) {
+        if (!isWastedClear(commands, i, end) && execute(commands[i], occlusion.at(i), &clip))
+            drawnInBoxes[i] = true;
+    }
+}
+
 void Renderer::Impl::redrawChanged(std::vector<Command>& commands, const SteadyPrefix::Plan& plan) {
     // Only draws, clears and colour masks into the frame target: nothing
-    // here can wait or read the pixels. Each box is drawn from the frame's
-    // clear on, so that its pixels come out as in a whole frame.
-    if (!plan.changed.isEmpty())
-        occlusion.plan(commands, 0, 0, targets.size(), false, *frameTarget, quads);
+    // here can wait or read the pixels. Each box comes out as in a whole
+    // frame: where the layer holds the pixels after its commands, from
+    // those on; elsewhere from the frame's clear on. Draws before the
+    // layer's end must not count on draws after it to paint over what
+    // they leave out: its pixels are whole.
+    const size_t layered = plan.layerLength;
+    occlusion.plan(commands, 0, layered, targets.size(), false, *frameTarget, quads);
     drawnInBoxes.assign(commands.size(), false);
-    for (size_t box = 0; box < plan.changed.size(); ++box) {
-        alphaOnly = false;
-        for (size_t i = 0; i < commands.size(); ++i) {
-            if (!isWastedClear(commands, i, commands.size()) &&
-                execute(commands[i], occlusion.at(i), &plan.changed[box])) {
-                drawnInBoxes[i] = true;
-            }
+    KeptLayer& layer = steady.layer();
+    for (size_t i = 0; i < plan.changed.size(); ++i) {
+        const PixelBox& box = plan.changed[i];
+        const int split = layered > 0 ? std::clamp(plan.layerRows, box.y0, box.y1) : box.y0;
+        if (split > box.y0) {
+            const PixelBox held{box.x0, box.y0, box.x1, split};
+            layer.copyInto(*frameTarget, held);
+            alphaOnly = layer.alphaOnly();
+            drawClipped(commands, layered, commands.size(), held);
+        }
+        if (split < box.y1) {
+            alphaOnly = false;
+            drawClipped(commands, 0, commands.size(), PixelBox{box.x0, split, box.x1, box.y1});
         }
     }
     // A draw that changed lies inside one box, drawn whole there.
     for (size_t i = 0; i < commands.size(); ++i) {
         if (steady.changedAt(i))
             steady.setDrawn(i, drawnInBoxes[i]);
+    }
+    if (!plan.band.isEmpty()) {
+        targets.push_back(RefPtr<Texture2D>(&layer.pixels()));
+        alphaOnly = false;
+        drawClipped(commands, 0, layered, plan.band);
+        layer.setAlphaOnly(alphaOnly);
+        targets.pop_back();
     }
     drawnQuads = steady.drawnQuads();
     steady.frameDrawn(*frameTarget);

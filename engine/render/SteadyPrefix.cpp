@@ -253,23 +253,28 @@ void SteadyPrefix::pairUp(size_t from, size_t nowCount, size_t beforeCount) {
 SteadyPrefix::Plan SteadyPrefix::plan(const Texture2D& target, size_t worthKeeping) {
     const size_t steady = steadyCount();
     Plan plan;
-    const bool keptFits = _keptLength > 0 && _keptLength <= steady &&
-                          _keptTarget == target.getSerial() && _kept.size() == target.byteSize();
-    if (keptFits) {
-        plan.skip = _keptLength;
-    } else {
-        _keptLength = 0;
-    }
+    if (!_layer.fits(target, steady))
+        _layer.drop();
     // The steady draws draw what they drew; those drawn again say so anew.
     for (size_t i = 0; i < steady; ++i)
         _current.entries[i].drawn = _before.entries[i].drawn;
-    const double area = static_cast<double>(target.getPixelsWide()) * target.getPixelsHigh();
-    if (changedPixels(target, steady, plan.changed) &&
-        (plan.skip == 0 || static_cast<double>(plan.changed.pixels()) <= kMostChanged * area)) {
-        plan.skip = 0;
+    if (changedPixels(target, steady, plan.changed)) {
         plan.redrawChanged = true;
-    } else if (steady > plan.skip && steady >= worthKeeping) {
-        plan.keepAt = steady;
+        _longerFrames = _layer.length() > 0 && steady > _layer.length() ? _longerFrames + 1 : 0;
+        if (steady >= worthKeeping &&
+            (_layer.length() == 0 || _longerFrames >= kFramesBeforeLonger)) {
+            _layer.startBuilding(target, steady);
+            _longerFrames = 0;
+        }
+        plan.layerLength = _layer.length();
+        plan.layerRows = _layer.rows();
+        if (_layer.length() > 0 && !_layer.isWhole())
+            plan.band = _layer.takeBand();
+    } else {
+        if (_layer.isWhole())
+            plan.skip = _layer.length();
+        if (steady > plan.skip && steady >= worthKeeping)
+            plan.keepAt = steady;
     }
     _pendingKeep = plan.keepAt;
     std::swap(_current, _before);
@@ -277,18 +282,14 @@ SteadyPrefix::Plan SteadyPrefix::plan(const Texture2D& target, size_t worthKeepi
 }
 
 void SteadyPrefix::restore(Texture2D& target, bool& alphaOnly) const {
-    std::memcpy(target.data(), _kept.data(), _kept.size());
-    target.touch();
-    alphaOnly = _keptAlphaOnly;
+    _layer.restore(target);
+    alphaOnly = _layer.alphaOnly();
 }
 
 void SteadyPrefix::keep(const Texture2D& target, bool alphaOnly) {
-    _kept.assign(target.data(), target.data() + target.byteSize());
-    _keptTarget = target.getSerial();
-    _keptAlphaOnly = alphaOnly;
     // The entries of this frame moved to _before in plan(): their count up
     // to here is what the pixels stand for.
-    _keptLength = _pendingKeep;
+    _layer.keep(target, _pendingKeep, alphaOnly);
 }
 
 bool SteadyPrefix::changedAt(size_t index) const {
@@ -317,15 +318,12 @@ void SteadyPrefix::forgetDrawn() {
     _drawnTarget = 0;
 }
 
-void SteadyPrefix::reserve(size_t bytes) {
-    // Written, not only reserved: the first touch of each page is the slow
-    // part (a frame-sized keep took 2 ms of page faults).
-    _kept.assign(bytes, 0);
-    _keptLength = 0;
+void SteadyPrefix::reserve(const Texture2D& target) {
+    _layer.reserve(target);
 }
 
 void SteadyPrefix::drop() {
-    _keptLength = 0;
+    _layer.drop();
     _before.clear();
     forgetDrawn();
 }

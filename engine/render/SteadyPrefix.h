@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/ChangedArea.h"
+#include "engine/render/KeptLayer.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,7 +26,9 @@ namespace engine {
 /// change, and the rest of the target may stay as it is. Between the steady
 /// leading and trailing draws, those of the two frames are paired up in order
 /// by the picture they show; a pair that differs, and a draw that came or
-/// went, count as changed.
+/// went, count as changed. Such a frame draws just those pixels: from the
+/// kept pixels of the steady draws where it has them, from its first command
+/// elsewhere. It keeps none itself, but builds them a band a frame.
 class SteadyPrefix {
 public:
     /// Starts a frame's list of commands.
@@ -45,6 +48,12 @@ public:
         /// target already holds the frame's pixels (no box: all of them).
         bool redrawChanged = false;
         ChangedArea changed;
+        /// There, the layer's rows [0, layerRows) hold the pixels after the
+        /// first `layerLength` commands (0: no layer).
+        size_t layerLength = 0;
+        int layerRows = 0;
+        /// The layer's rows to build this frame from its first layerLength commands.
+        PixelBox band;
     };
     /// Compares the frame's list with the frame before's: how many commands
     /// the kept pixels stand for, and where to keep new ones (from
@@ -57,6 +66,8 @@ public:
     void restore(Texture2D& target, bool& alphaOnly) const;
     /// Keeps `target`'s pixels as they stand after `plan().keepAt` commands.
     void keep(const Texture2D& target, bool alphaOnly);
+    /// The kept pixels, for a frame that redraws changed pixels and builds a band.
+    KeptLayer& layer() { return _layer; }
     /// Whether the planned frame's command at `index` differs from the frame
     /// before's (when the plan redraws the changed pixels).
     bool changedAt(size_t index) const;
@@ -73,9 +84,9 @@ public:
     void forgetDrawn();
     /// Forgets the kept pixels (a frame that did not qualify, a new size).
     void drop();
-    /// Makes room for the kept pixels of a target of `bytes` now, so that
-    /// the frame that first keeps them does not wait on fresh memory.
-    void reserve(size_t bytes);
+    /// Makes room for the kept pixels of `target` now, so that the frame
+    /// that first keeps them does not wait on fresh memory.
+    void reserve(const Texture2D& target);
 
     /// Below this many steady commands keeping pixels costs more than it
     /// saves: a clear and an opaque picture over the whole target draw as
@@ -84,10 +95,9 @@ public:
     /// The same when the picture after the clear is blended (faded, or not
     /// over all of the target): it costs more than the copy back.
     static constexpr size_t kWorthKeepingBlended = 2;
-    /// Redrawing the changed pixels alone beats copying kept pixels back
-    /// and drawing what follows them while they are at most this share of
-    /// the target.
-    static constexpr double kMostChanged = 0.5;
+    /// Kept pixels that stand for fewer commands than have stood still for
+    /// this many frames in a row are built again, for all of those.
+    static constexpr int kFramesBeforeLonger = 3;
 
 private:
     enum class Kind : uint8_t { Clear, ColorMask, Quad, Triangles };
@@ -132,11 +142,9 @@ private:
 
     Frame _current;
     Frame _before;
-    std::vector<uint8_t> _kept;
-    size_t _keptLength = 0;   ///< commands the kept pixels stand for (0: none)
+    KeptLayer _layer;
     size_t _pendingKeep = 0;  ///< the last plan's keepAt
-    uint64_t _keptTarget = 0;
-    bool _keptAlphaOnly = false;
+    int _longerFrames = 0;    ///< frames in a row with more steady commands than the layer has
     /// The frame target right after the frame in _before was drawn (serial 0: unknown).
     uint64_t _drawnTarget = 0;
     uint64_t _drawnGeneration = 0;
