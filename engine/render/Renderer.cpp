@@ -332,7 +332,8 @@ void Renderer::Impl::redrawChanged(std::vector<Command>& commands, const SteadyP
     // layer's end must not count on draws after it to paint over what
     // they leave out: its pixels are whole.
     const size_t layered = plan.layerLength;
-    occlusion.plan(commands, 0, layered, targets.size(), false, *frameTarget, quads);
+    if (!plan.changed.isEmpty() || !plan.band.isEmpty())
+        occlusion.plan(commands, 0, layered, targets.size(), false, *frameTarget, quads);
     drawnInBoxes.assign(commands.size(), false);
     KeptLayer& layer = steady.layer();
     for (size_t i = 0; i < plan.changed.size(); ++i) {
