@@ -57,8 +57,9 @@ public:
     };
     /// Compares the frame's list with the frame before's: how many commands
     /// the kept pixels stand for, and where to keep new ones (from
-    /// `worthKeeping` steady commands on); or, when few enough pixels can
-    /// have changed, only those to draw.
+    /// `worthKeeping` steady commands on); or, when the target holds the
+    /// frame before and only draws differ, the pixels to draw again and the
+    /// band of kept pixels to build.
     Plan plan(const Texture2D& target, size_t worthKeeping = kWorthKeeping);
 
     /// Puts the kept pixels into `target`; returns the colour mask that stood
