@@ -27,7 +27,10 @@ public:
     int64_t pixels() const;
 
 private:
+    /// Joins the box at `keep` with the one at `gone`, which goes.
     void joinAt(size_t keep, size_t gone);
+    /// Joins the box at `index` with every box it overlaps, as they grow.
+    void absorbOverlaps(size_t index);
 
     std::array<PixelBox, kMaxBoxes + 1> _boxes{};
     size_t _count = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/base/AffineTransform.h"
 #include "engine/render/Renderer.h"
 
@@ -15,6 +17,17 @@ struct PixelBox {
     bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
     int width() const { return x1 - x0; }
     int height() const { return y1 - y0; }
+    /// The pixels in both (empty when they do not overlap).
+    PixelBox intersection(const PixelBox& other) const {
+        return {std::max(x0, other.x0), std::max(y0, other.y0), std::min(x1, other.x1),
+                std::min(y1, other.y1)};
+    }
+    bool overlaps(const PixelBox& other) const { return !intersection(other).isEmpty(); }
+    /// The smallest box holding both.
+    PixelBox joinedWith(const PixelBox& other) const {
+        return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1),
+                std::max(y1, other.y1)};
+    }
 };
 
 /// The geometry of one quad: where it lands in a target and which texel each

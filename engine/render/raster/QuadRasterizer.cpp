@@ -595,9 +595,7 @@ bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alpha
         return false;
     // The quad's geometry stays that of its whole box; only the writes are
     // kept to the clip, so that each pixel gets the bytes of the whole draw.
-    const PixelBox write = clip ? PixelBox{std::max(box.x0, clip->x0), std::max(box.y0, clip->y0),
-                                           std::min(box.x1, clip->x1), std::min(box.y1, clip->y1)}
-                                : box;
+    const PixelBox write = clip ? box.intersection(*clip) : box;
     if (write.isEmpty())
         return false;
     if (!quad.texture)

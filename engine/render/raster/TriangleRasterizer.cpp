@@ -139,17 +139,10 @@ PixelBox TriangleRasterizer::boxOf(const Texture2D& target, const Vertex* vertic
 
 bool TriangleRasterizer::rowsOf(const Texture2D& target, const TrianglesCommand& command,
                                 int& firstRow, int& lastRow) {
-    if (command.vertices.empty())
-        return false;
-    float minY = std::numeric_limits<float>::infinity();
-    float maxY = -std::numeric_limits<float>::infinity();
-    for (const Vertex& vertex : command.vertices) {
-        minY = std::min(minY, vertex.position.y);
-        maxY = std::max(maxY, vertex.position.y);
-    }
-    firstRow = clampToTarget(std::floor(minY), target.getPixelsHigh());
-    lastRow = clampToTarget(std::ceil(maxY), target.getPixelsHigh());
-    return firstRow < lastRow;
+    const PixelBox box = boxOf(target, command.vertices.data(), command.vertices.size());
+    firstRow = box.y0;
+    lastRow = box.y1;
+    return !box.isEmpty();
 }
 
 size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& command, bool alphaOnly,
@@ -162,11 +155,8 @@ size_t TriangleRasterizer::draw(Texture2D& target, const TrianglesCommand& comma
         (command.texture->getPixelsWide() == 0 || command.texture->getPixelsHigh() == 0)) {
         return 0;
     }
-    if (clip) {
-        const PixelBox box = boxOf(target, command.vertices.data(), command.vertices.size());
-        if (box.x1 <= clip->x0 || box.x0 >= clip->x1 || box.y1 <= clip->y0 || box.y0 >= clip->y1)
-            return 0;
-    }
+    if (clip && !boxOf(target, command.vertices.data(), command.vertices.size()).overlaps(*clip))
+        return 0;
     size_t drawn = 0;
     const size_t count = command.vertices.size();
     auto valid = [&](size_t i) {
@@ -294,9 +284,8 @@ bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& c
         return false;
     // Spans and samples stay those of the whole polygon; a clip only keeps
     // the writes to its pixels.
-    const PixelBox write = clip ? PixelBox{std::max(x0, clip->x0), std::max(y0, clip->y0),
-                                           std::min(x1, clip->x1), std::min(y1, clip->y1)}
-                                : PixelBox{x0, y0, x1, y1};
+    const PixelBox whole{x0, y0, x1, y1};
+    const PixelBox write = clip ? whole.intersection(*clip) : whole;
     if (write.isEmpty())
         return false;
 
