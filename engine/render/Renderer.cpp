@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <variant>
 
 #include "engine/base/Log.h"
@@ -171,32 +170,20 @@ void Renderer::Impl::clear(Texture2D& target, const Color4F& color, const PixelB
     const uint8_t alpha = unitToByte(color.a);
     const Color4B pixel{unitToByte(color.r * color.a), unitToByte(color.g * color.a),
                         unitToByte(color.b * color.a), alpha};
-    if (!alphaOnly && !clip) {
-        target.fill(pixel);
-        return;
-    }
     const PixelBox box =
         clip ? *clip : PixelBox{0, 0, target.getPixelsWide(), target.getPixelsHigh()};
-    auto rowAt = [&](int row) {
-        return target.data() + static_cast<size_t>(row) * target.stride() +
-               static_cast<size_t>(box.x0) * 4;
-    };
     if (!alphaOnly) {
-        uint32_t word;
-        std::memcpy(&word, &pixel, 4);
-        for (int row = box.y0; row < box.y1; ++row) {
-            uint8_t* out = rowAt(row);
-            for (int x = 0; x < box.width(); ++x)
-                std::memcpy(out + static_cast<size_t>(x) * 4, &word, 4);
-        }
-        target.touch();
+        clip ? target.fillRect(pixel, box.x0, box.y0, box.x1, box.y1) : target.fill(pixel);
         return;
     }
     // Clearing honours the colour mask, as on graphics hardware.
     const PixelBlender blender(BlendFunc::DISABLE, true);
     const uint8_t bytes[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
-    for (int row = box.y0; row < box.y1; ++row)
-        blender.blendSpan(rowAt(row), bytes, 0, box.width());
+    for (int row = box.y0; row < box.y1; ++row) {
+        blender.blendSpan(target.data() + static_cast<size_t>(row) * target.stride() +
+                              static_cast<size_t>(box.x0) * 4,
+                          bytes, 0, box.width());
+    }
     target.touch();
 }
 
@@ -350,7 +337,7 @@ void Renderer::Impl::redrawChanged(std::vector<Command>& commands, const SteadyP
             drawClipped(commands, 0, commands.size(), PixelBox{box.x0, split, box.x1, box.y1});
         }
     }
-    // A draw that changed lies inside one box, drawn whole there.
+    // A draw that changed lies inside one box, drawn whole across its parts.
     for (size_t i = 0; i < commands.size(); ++i) {
         if (steady.changedAt(i))
             steady.setDrawn(i, drawnInBoxes[i]);

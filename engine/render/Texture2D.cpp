@@ -126,24 +126,44 @@ void Texture2D::setPixel(int x, int row, Color4B premultiplied) {
     touch();
 }
 
-void Texture2D::fill(Color4B premultiplied) {
-    uint8_t* out = data();
-    const size_t size = byteSize();
+namespace {
+
+// `size` bytes of the pixel over and over.
+void fillBytes(uint8_t* out, size_t size, Color4B premultiplied) {
     if (premultiplied.r == premultiplied.g && premultiplied.g == premultiplied.b &&
         premultiplied.b == premultiplied.a) {
         std::memset(out, premultiplied.r, size);
-    } else {
-        // Doubling copies: a frame clear runs every frame and must go at memory speed.
-        const uint8_t pixel[4] = {premultiplied.r, premultiplied.g, premultiplied.b,
-                                  premultiplied.a};
-        size_t filled = std::min<size_t>(4, size);
-        std::memcpy(out, pixel, filled);
-        while (filled < size) {
-            const size_t chunk = std::min(filled, size - filled);
-            std::memcpy(out + filled, out, chunk);
-            filled += chunk;
-        }
+        return;
     }
+    // Doubling copies: a frame clear runs every frame and must go at memory speed.
+    const uint8_t pixel[4] = {premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a};
+    size_t filled = std::min<size_t>(4, size);
+    std::memcpy(out, pixel, filled);
+    while (filled < size) {
+        const size_t chunk = std::min(filled, size - filled);
+        std::memcpy(out + filled, out, chunk);
+        filled += chunk;
+    }
+}
+
+}  // namespace
+
+void Texture2D::fill(Color4B premultiplied) {
+    fillBytes(data(), byteSize(), premultiplied);
+    touch();
+}
+
+void Texture2D::fillRect(Color4B premultiplied, int x0, int row0, int x1, int row1) {
+    x0 = std::max(x0, 0), row0 = std::max(row0, 0);
+    x1 = std::min(x1, _width), row1 = std::min(row1, _height);
+    if (x1 <= x0 || row1 <= row0)
+        return;
+    // The first row's span filled, then copied to the others.
+    const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+    uint8_t* first = data() + static_cast<size_t>(row0) * stride() + static_cast<size_t>(x0) * 4;
+    fillBytes(first, bytes, premultiplied);
+    for (int row = row0 + 1; row < row1; ++row)
+        std::memcpy(first + static_cast<size_t>(row - row0) * stride(), first, bytes);
     touch();
 }
 

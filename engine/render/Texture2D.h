@@ -58,6 +58,9 @@ public:
     /// Ignored outside the texture.
     void setPixel(int x, int row, Color4B premultiplied);
     void fill(Color4B premultiplied);
+    /// Fills columns [x0, x1) of rows [row0, row1); what lies outside the
+    /// texture is ignored.
+    void fillRect(Color4B premultiplied, int x0, int row0, int x1, int row1);
 
     /// Bumped whenever the pixels change, so that caches built on them can tell
     /// (the renderer's tinted copies). Whoever writes through data() calls
