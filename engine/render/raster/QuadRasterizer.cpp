@@ -209,22 +209,6 @@ const Texture2D::RowCoverage& coverageOf(const Texture2D::RowCoverage* coverage,
     return coverage[region.sourceY0 + (region.flipped ? region.height - 1 - regionRow : regionRow)];
 }
 
-// Calls `draw(a, b)` for the parts of the row's pixels [first, last) (0 at
-// target column x0) that `skip` (target columns) leaves: one, two or none.
-template <typename Draw>
-void aroundRun(int x0, int first, int last, Occlusion::Run skip, Draw&& draw) {
-    const int begin = std::clamp(skip.begin - x0, first, last);
-    const int end = std::clamp(skip.end - x0, begin, last);
-    if (begin >= end) {
-        draw(first, last);
-        return;
-    }
-    if (first < begin)
-        draw(first, begin);
-    if (end < last)
-        draw(end, last);
-}
-
 // The pixels of a row within the columns of `write`: all of them or those
 // `occlusion` leaves.
 template <typename Draw>
@@ -235,7 +219,7 @@ void drawUncovered(const Occlusion* occlusion, const PixelBox& write, int row, i
     if (first >= last)
         return;
     if (occlusion) {
-        aroundRun(x0, first, last, occlusion->at(row), draw);
+        occlusion->forUncovered(row, x0, first, last, draw);
     } else {
         draw(first, last);
     }

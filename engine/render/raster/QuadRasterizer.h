@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/raster/Occlusion.h"
 #include "engine/render/raster/ScaleSampler.h"
 #include "engine/render/raster/TintCache.h"
 
@@ -12,67 +13,6 @@ namespace engine {
 
 class QuadMapping;
 struct PixelBox;
-
-/// Per target row, one run of columns [begin, end) that later draws are known
-/// to paint over with opaque texels, so that a draw under them may leave
-/// those pixels out (the frame's bytes stay the same). It holds rows
-/// [firstRow, firstRow + rows): a copy of just the rows one draw covers.
-class Occlusion {
-public:
-    struct Run {
-        int begin = 0, end = 0;
-    };
-    /// Empty, for a target of `rows` rows.
-    void reset(int rows) { reset(0, rows); }
-    /// Empty, for rows [firstRow, firstRow + rows).
-    void reset(int firstRow, int rows) {
-        _firstRow = firstRow;
-        _runs.assign(static_cast<size_t>(std::max(rows, 0)), Run{});
-        _any = false;
-    }
-    /// Joins a run to the row's (when they touch; otherwise the longer stays).
-    [[gnu::always_inline]] void add(int row, int begin, int end) {
-        row -= _firstRow;
-        if (row < 0 || static_cast<size_t>(row) >= _runs.size() || begin >= end)
-            return;
-        Run& run = _runs[static_cast<size_t>(row)];
-        if (run.begin >= run.end || (begin <= run.end && end >= run.begin)) {
-            run = run.begin >= run.end ? Run{begin, end}
-                                       : Run{std::min(run.begin, begin), std::max(run.end, end)};
-        } else if (end - begin > run.end - run.begin) {
-            run = Run{begin, end};
-        }
-        _any = true;
-    }
-    /// Becomes `from`'s rows [firstRow, lastRow); false (and empty) when
-    /// none of them has a run.
-    bool copyRows(const Occlusion& from, int firstRow, int lastRow) {
-        reset(firstRow, lastRow - firstRow);
-        // The rows both cover, copied as a block: every picture of a frame
-        // takes a copy of its rows.
-        const int lo = std::max(firstRow, from._firstRow);
-        const int hi = std::min(lastRow, from._firstRow + static_cast<int>(from._runs.size()));
-        if (lo < hi) {
-            const auto source = from._runs.begin() + (lo - from._firstRow);
-            const auto copy =
-                std::copy(source, source + (hi - lo), _runs.begin() + (lo - firstRow));
-            _any = std::any_of(copy - (hi - lo), copy,
-                               [](const Run& run) { return run.begin < run.end; });
-        }
-        return _any;
-    }
-    bool isEmpty() const { return !_any; }
-    Run at(int row) const {
-        row -= _firstRow;
-        return row >= 0 && static_cast<size_t>(row) < _runs.size() ? _runs[static_cast<size_t>(row)]
-                                                                   : Run{};
-    }
-
-private:
-    std::vector<Run> _runs;
-    int _firstRow = 0;
-    bool _any = false;
-};
 
 /// Draws quads into a target. Premultiplied over, the blend of nearly every
 /// sprite, runs row by row straight onto the target: whole-pixel copies of

@@ -388,16 +388,10 @@ bool TriangleRasterizer::drawConvex(Texture2D& target, const TrianglesCommand& c
         const int to = std::clamp(write.x1 - first, from, n);
         if (from >= to)
             continue;
-        const Occlusion::Run skip = occlusion ? occlusion->at(y) : Occlusion::Run{};
-        const int skipBegin = std::clamp(skip.begin - first, from, to);
-        const int skipEnd = std::clamp(skip.end - first, skipBegin, to);
-        if (skipBegin >= skipEnd) {
-            drawPart(from, to);
+        if (occlusion) {
+            occlusion->forUncovered(y, first, from, to, drawPart);
         } else {
-            if (skipBegin > from)
-                drawPart(from, skipBegin);
-            if (skipEnd < to)
-                drawPart(skipEnd, to);
+            drawPart(from, to);
         }
         touched = true;
     }

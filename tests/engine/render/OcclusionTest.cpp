@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -147,20 +148,94 @@ TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfEveryPixelDrawn) {
     }
 }
 
-TEST_F(OcclusionTest, RunsOfOneRowJoinWhenTheyTouchAndTheLongerStaysWhenApart) {
+// The runs of row 0 as "begin-end" pairs, left to right.
+std::string runsText(const Occlusion& occlusion) {
+    std::string text;
+    for (const Occlusion::Run& run : occlusion.runsOf(0))
+        text +=
+            (text.empty() ? "" : " ") + std::to_string(run.begin) + "-" + std::to_string(run.end);
+    return text;
+}
+
+TEST(OcclusionRunsTest, RunsJoinWhenTheyTouchAndTheShortestGoesPastTheLimit) {
+    static_assert(Occlusion::kRunsPerRow == 4, "the cases below count on four runs a row");
+    struct Case {
+        const char* what;
+        std::vector<Occlusion::Run> added;
+        const char* runs;
+    };
+    const Case cases[] = {
+        {"one run", {{10, 20}}, "10-20"},
+        {"touching on the right", {{10, 20}, {20, 25}}, "10-25"},
+        {"touching on the left", {{10, 20}, {5, 10}}, "5-20"},
+        {"inside", {{10, 20}, {12, 14}}, "10-20"},
+        {"apart, kept in order", {{50, 60}, {10, 20}, {30, 35}}, "10-20 30-35 50-60"},
+        {"bridging two", {{10, 20}, {30, 40}, {18, 32}}, "10-40"},
+        {"covering all", {{10, 20}, {30, 40}, {50, 55}, {0, 100}}, "0-100"},
+        {"empty runs ignored", {{10, 20}, {30, 30}, {40, 35}}, "10-20"},
+        {"a fifth apart: the shortest goes",
+         {{0, 10}, {20, 22}, {30, 40}, {50, 60}, {70, 75}},
+         "0-10 30-40 50-60 70-75"},
+        {"a fifth that is the shortest goes itself",
+         {{0, 10}, {20, 30}, {40, 50}, {60, 70}, {80, 81}},
+         "0-10 20-30 40-50 60-70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Occlusion occlusion;
+        occlusion.reset(2);
+        EXPECT_TRUE(occlusion.isEmpty());
+        for (const Occlusion::Run& run : c.added)
+            occlusion.add(0, run.begin, run.end);
+        EXPECT_EQ(runsText(occlusion), c.runs);
+        EXPECT_TRUE(occlusion.runsOf(1).empty());
+    }
+}
+
+TEST(OcclusionRunsTest, RowsOutsideAreIgnoredAndCopiesKeepTheirRows) {
     Occlusion occlusion;
-    occlusion.reset(2);
+    occlusion.reset(10, 4);  // rows 10-13
+    occlusion.add(9, 0, 10);
+    occlusion.add(14, 0, 10);
     EXPECT_TRUE(occlusion.isEmpty());
-    occlusion.add(0, 10, 20);
-    occlusion.add(0, 20, 25);  // touching: joined
-    EXPECT_EQ(occlusion.at(0).begin, 10);
-    EXPECT_EQ(occlusion.at(0).end, 25);
-    occlusion.add(0, 40, 45);  // apart and shorter: dropped
-    EXPECT_EQ(occlusion.at(0).end, 25);
-    occlusion.add(0, 50, 80);  // apart and longer: replaces
-    EXPECT_EQ(occlusion.at(0).begin, 50);
-    occlusion.add(5, 0, 10);  // no such row
-    EXPECT_EQ(occlusion.at(1).begin, occlusion.at(1).end);
+    occlusion.add(12, 5, 15);
+    occlusion.add(12, 30, 40);
+    EXPECT_FALSE(occlusion.isEmpty());
+
+    Occlusion copy;
+    EXPECT_FALSE(copy.copyRows(occlusion, 0, 12));  // none of the rows with runs
+    EXPECT_TRUE(copy.isEmpty());
+    ASSERT_TRUE(copy.copyRows(occlusion, 11, 20));
+    ASSERT_EQ(copy.runsOf(12).size(), 2u);
+    EXPECT_EQ(copy.runsOf(12)[1].begin, 30);
+    EXPECT_TRUE(copy.runsOf(11).empty());
+    EXPECT_TRUE(copy.runsOf(19).empty());
+}
+
+TEST(OcclusionRunsTest, TheUncoveredPartsOfARowAreDrawnInOrder) {
+    Occlusion occlusion;
+    occlusion.reset(1);
+    occlusion.add(0, 110, 120);
+    occlusion.add(0, 130, 140);
+    occlusion.add(0, 150, 200);
+    struct Case {
+        int first, last;
+        const char* parts;
+    };
+    // Columns from target column 100.
+    const Case cases[] = {
+        {0, 60, "0-10 20-30 40-50"}, {15, 35, "20-30"},     {10, 20, ""}, {0, 5, "0-5"},
+        {45, 100, "45-50"},          {100, 120, "100-120"}, {60, 80, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
+        std::string parts;
+        occlusion.forUncovered(0, 100, c.first, c.last, [&](int a, int b) {
+            EXPECT_LT(a, b);
+            parts += (parts.empty() ? "" : " ") + std::to_string(a) + "-" + std::to_string(b);
+        });
+        EXPECT_EQ(parts, c.parts);
+    }
 }
 
 }  // namespace
