@@ -97,14 +97,20 @@ inline void Occlusion::Row::add(Run run) {
     while (i < count && runs[i].end < run.begin)
         ++i;
     if (i < count && runs[i].begin <= run.end) {
+        // Most often it lies inside one already: the sprites under a large
+        // opaque one.
+        if (runs[i].begin <= run.begin && run.end <= runs[i].end)
+            return;
         // The runs it touches become one.
         int j = i;
         Run joined = run;
         for (; j < count && runs[j].begin <= joined.end; ++j)
             joined = Run{std::min(joined.begin, runs[j].begin), std::max(joined.end, runs[j].end)};
         runs[i] = joined;
-        std::copy(runs + j, runs + count, runs + i + 1);
-        count -= j - i - 1;
+        if (j > i + 1) {  // it bridged a gap: those after move down
+            std::copy(runs + j, runs + count, runs + i + 1);
+            count -= j - i - 1;
+        }
         return;
     }
     if (count == kRunsPerRow) {
