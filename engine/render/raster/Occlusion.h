@@ -39,17 +39,23 @@ public:
     /// Becomes `from`'s rows [firstRow, lastRow); false (and empty) when
     /// none of them has a run.
     bool copyRows(const Occlusion& from, int firstRow, int lastRow) {
-        reset(firstRow, lastRow - firstRow);
-        // The rows both cover, copied as a block: every picture of a frame
-        // takes a copy of its rows.
-        const int lo = std::max(firstRow, from._firstRow);
-        const int hi = std::min(lastRow, from._firstRow + static_cast<int>(from._rows.size()));
+        _firstRow = firstRow;
+        _any = false;
+        // The rows both cover, copied as a block, and only the rest cleared:
+        // every picture of a frame takes a copy of its rows.
+        const int last = std::max(firstRow, lastRow);
+        const int lo = std::clamp(from._firstRow, firstRow, last);
+        const int hi = std::clamp(from._firstRow + static_cast<int>(from._rows.size()), lo, last);
+        // Rows kept from the copy before are overwritten, not cleared first.
+        _rows.resize(static_cast<size_t>(last - firstRow));
+        std::fill(_rows.begin(), _rows.begin() + (lo - firstRow), Row{});
         if (lo < hi) {
             const auto source = from._rows.begin() + (lo - from._firstRow);
-            const auto copy =
-                std::copy(source, source + (hi - lo), _rows.begin() + (lo - firstRow));
-            _any = std::any_of(copy - (hi - lo), copy, [](const Row& r) { return r.count > 0; });
+            std::copy(source, source + (hi - lo), _rows.begin() + (lo - firstRow));
+            _any =
+                std::any_of(source, source + (hi - lo), [](const Row& r) { return r.count > 0; });
         }
+        std::fill(_rows.begin() + (hi - firstRow), _rows.end(), Row{});
         return _any;
     }
     bool isEmpty() const { return !_any; }

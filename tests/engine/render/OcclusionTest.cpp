@@ -215,6 +215,33 @@ TEST(OcclusionRunsTest, RowsOutsideAreIgnoredAndCopiesKeepTheirRows) {
     EXPECT_TRUE(copy.runsOf(19).empty());
 }
 
+TEST(OcclusionRunsTest, AReusedCopyKeepsNothingOfTheRowsItHeldBefore) {
+    // The plan reuses one copy per picture from frame to frame.
+    Occlusion full;
+    full.reset(0, 20);
+    for (int row = 0; row < 20; ++row)
+        full.add(row, 0, 10);
+    Occlusion part;
+    part.reset(5, 5);  // rows 5-9
+    part.add(7, 20, 30);
+
+    Occlusion copy;
+    ASSERT_TRUE(copy.copyRows(full, 0, 20));
+    ASSERT_TRUE(copy.copyRows(part, 2, 12));
+    for (int row = 2; row < 12; ++row) {
+        SCOPED_TRACE(row);
+        const std::vector<Occlusion::Run> runs = copy.runsOf(row);
+        if (row == 7) {
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs[0].begin, 20);
+        } else {
+            EXPECT_TRUE(runs.empty());
+        }
+    }
+    EXPECT_FALSE(copy.copyRows(full, 30, 40));  // past the rows it holds
+    EXPECT_TRUE(copy.runsOf(7).empty());
+}
+
 TEST(OcclusionRunsTest, TheUncoveredPartsOfARowAreDrawnInOrder) {
     Occlusion occlusion;
     occlusion.reset(1);
