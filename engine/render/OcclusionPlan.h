@@ -29,7 +29,7 @@ public:
     }
 
     /// Pictures smaller than this are not worth the bookkeeping, either way.
-    static constexpr int kPixels = 64 * 64;
+    static constexpr int kPixels = 32 * 32;
 
 private:
     /// The draws [begin, end), walked from the last: each picture sees the
