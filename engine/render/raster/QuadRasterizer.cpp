@@ -563,6 +563,83 @@ bool addShiftedOpaqueRuns(const Texture2D& texture, const Region& region, const 
     return added;
 }
 
+// The block of region texels [x0, x1) x [y0, y1) that are all opaque: the
+// whole region of an opaque picture, otherwise one grown from the middle row
+// for as long as it keeps most of that row's opaque run. Empty when unknown.
+PixelBox opaqueBlock(const Texture2D& texture, const Region& region) {
+    if (texture.isOpaque())
+        return {0, 0, region.width, region.height};
+    const Texture2D::RowCoverage* coverage = texture.rowCoverage();
+    if (!coverage || region.height == 0)
+        return {};
+    auto opaqueRun = [&](int regionRow, int& begin, int& end) {
+        const Texture2D::RowCoverage& c = coverageOf(coverage, region, regionRow);
+        begin = std::clamp(c.opaqueBegin - region.sourceX0, 0, region.width);
+        end = std::clamp(c.opaqueEnd - region.sourceX0, begin, region.width);
+    };
+    const int middle = region.height / 2;
+    PixelBox block{0, middle, 0, middle + 1};
+    opaqueRun(middle, block.x0, block.x1);
+    const int kept = block.width() * 3 / 4;
+    auto grow = [&](int regionRow) {
+        int begin = 0, end = 0;
+        opaqueRun(regionRow, begin, end);
+        begin = std::max(begin, block.x0), end = std::min(end, block.x1);
+        if (end - begin < kept || end <= begin)
+            return false;
+        block.x0 = begin, block.x1 = end;
+        return true;
+    };
+    for (bool up = true, down = true; up || down;) {
+        up = up && block.y0 > 0 && grow(block.y0 - 1);
+        block.y0 -= up;
+        down = down && block.y1 < region.height && grow(block.y1);
+        block.y1 += down;
+    }
+    return block;
+}
+
+// The pixels of a turned or scaled picture whose samples read only texels of
+// its opaque block, bilinear or nearest: their sample points lie half a texel
+// inside it, with a sixteenth more for the samplers' fixed-point steps.
+bool addSampledOpaqueRuns(const Texture2D& texture, const Region& region, const PixelBox& box,
+                          Occlusion& occlusion) {
+    const PixelBox block = opaqueBlock(texture, region);
+    constexpr double kInside = 0.5 + 1.0 / 16;
+    const double uLow = block.x0 + kInside, uHigh = block.x1 - kInside;
+    const double vLow = block.y0 + kInside, vHigh = block.y1 - kInside;
+    if (block.isEmpty() || uLow > uHigh || vLow > vHigh)
+        return false;
+    const AffineTransform& m = region.targetToRegion;
+    bool added = false;
+    for (int row = box.y0; row < box.y1; ++row) {
+        // Pixel box.x0 + i samples (u0 + a i, v0 + b i).
+        const double x = box.x0 + 0.5, y = row + 0.5;
+        const double u0 = m.a * x + m.c * y + m.tx, v0 = m.b * x + m.d * y + m.ty;
+        double low = 0, high = box.width() - 1;
+        auto within = [&](double start, double step, double from, double to) {
+            if (std::fabs(step) < 1e-9) {
+                if (start < from || start > to)
+                    high = -1;
+                return;
+            }
+            double a = (from - start) / step, b = (to - start) / step;
+            if (a > b)
+                std::swap(a, b);
+            low = std::max(low, a), high = std::min(high, b);
+        };
+        within(u0, m.a, uLow, uHigh);
+        within(v0, m.b, vLow, vHigh);
+        const int first = static_cast<int>(std::ceil(low));
+        const int last = static_cast<int>(std::floor(high));
+        if (first <= last) {
+            occlusion.add(row, box.x0 + first, box.x0 + last + 1);
+            added = true;
+        }
+    }
+    return added;
+}
+
 }  // namespace
 
 bool QuadRasterizer::draw(Texture2D& target, const QuadCommand& quad, bool alphaOnly,
@@ -617,7 +694,7 @@ bool QuadRasterizer::addOpaqueRuns(const Texture2D& target, const QuadCommand& q
         !quad.texture || quad.texture == &target)
         return false;
     const QuadMapping mapping(quad);
-    if (mapping.isDegenerate() || !mapping.isAxisAligned())
+    if (mapping.isDegenerate())
         return false;
     const PixelBox box = mapping.pixelBox(target.getPixelsWide(), target.getPixelsHigh());
     if (box.isEmpty() || static_cast<int64_t>(box.width()) * box.height() < minimumPixels)
@@ -631,9 +708,13 @@ bool QuadRasterizer::addOpaqueRuns(const Texture2D& target, const QuadCommand& q
                                        static_cast<size_t>(texels.y0) * texture.stride() +
                                        static_cast<size_t>(texels.x0) * 4,
                                    texture.stride(), texels, mapping);
+    if (!mapping.isAxisAligned())
+        return addSampledOpaqueRuns(texture, region, box, occlusion);
     int shiftX = 0, shiftY = 0;
-    if (!wholePixelShift(region, box, shiftX, shiftY))
-        return texture.isSmooth() && addShiftedOpaqueRuns(texture, region, box, occlusion);
+    if (!wholePixelShift(region, box, shiftX, shiftY)) {
+        return (texture.isSmooth() && addShiftedOpaqueRuns(texture, region, box, occlusion)) ||
+               addSampledOpaqueRuns(texture, region, box, occlusion);
+    }
     if (texture.isOpaque()) {
         for (int row = box.y0; row < box.y1; ++row)
             occlusion.add(row, box.x0, box.x1);

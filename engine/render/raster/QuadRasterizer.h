@@ -35,9 +35,9 @@ public:
     bool mayLeaveOut(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
                      int minimumPixels, int& firstRow, int& lastRow) const;
     /// Adds the pixels `quad` certainly replaces with opaque texels (its box,
-    /// of at least `minimumPixels`) to `occlusion`: an upright picture at
-    /// full opacity on whole pixels or between them, tinted or not. False
-    /// when it adds none.
+    /// of at least `minimumPixels`) to `occlusion`: a picture at full
+    /// opacity, tinted or not; upright on whole pixels or between them, or
+    /// (within its opaque core) turned or scaled. False when it adds none.
     bool addOpaqueRuns(const Texture2D& target, const QuadCommand& quad, bool alphaOnly,
                        int minimumPixels, Occlusion& occlusion) const;
     /// True when drawing `quad` would set every pixel of `target` to an

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -145,6 +146,59 @@ TEST_F(OcclusionTest, RandomOverlaysGiveTheBytesOfEveryPixelDrawn) {
             const std::vector<uint8_t> reference = drawFrame(true);
             ASSERT_EQ(drawFrame(false), reference) << "frame " << frameNumber;
         }
+    }
+}
+
+// What a turned or scaled picture claims to paint over must come out the same
+// whatever lay under it, and the claim must be most of its opaque core.
+TEST(OcclusionClaimTest, TurnedAndScaledPicturesClaimOnlyPixelsTheyReplace) {
+    SeededRandom random(11);
+    const PlaceholderShape shapes[] = {
+        PlaceholderShape::Rectangle, PlaceholderShape::RoundedRectangle, PlaceholderShape::Ellipse};
+    for (int trial = 0; trial < 90; ++trial) {
+        SCOPED_TRACE(trial);
+        const float width = static_cast<float>(random.nextInt(30, 120));
+        const float height = static_cast<float>(random.nextInt(30, 100));
+        RefPtr<Texture2D> picture(makePlaceholderTexture("claim" + std::to_string(trial),
+                                                         Size(width, height), shapes[trial % 3]));
+        if (trial % 2 == 1)
+            picture->setAliasTexParameters();
+        picture->rowCoverage();  // worked out from the second time asked
+        const bool turned = trial % 3 != 2;
+        const float angle = turned ? random.nextFloat() * 6.2832f : 0.0f;
+        const float scale = 0.6f + random.nextFloat() * 1.2f;
+        const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+        QuadCommand quad =
+            quadOf(picture.get(), AffineTransform{c, s, -s, c, 80.3f + random.nextFloat(), 60.7f} *
+                                      AffineTransform::translation(-width / 2, -height / 2));
+        if (trial % 4 == 3)
+            quad.color = Color4B{200, 90, 255, 255};
+
+        QuadRasterizer rasterizer;
+        RefPtr<Texture2D> reds(Texture2D::create(kWidth, kHeight));
+        RefPtr<Texture2D> blues(Texture2D::create(kWidth, kHeight));
+        reds->fill(testing::kRed);
+        blues->fill(testing::kBlue);
+        Occlusion claimed;
+        claimed.reset(kHeight);
+        ASSERT_TRUE(rasterizer.addOpaqueRuns(*reds, quad, false, 0, claimed));
+        rasterizer.draw(*reds, quad, false);
+        rasterizer.draw(*blues, quad, false);
+
+        int claimedPixels = 0;
+        for (int row = 0; row < kHeight; ++row) {
+            for (const Occlusion::Run& run : claimed.runsOf(row)) {
+                const size_t at = (static_cast<size_t>(row) * kWidth + run.begin) * 4;
+                ASSERT_TRUE(std::equal(reds->data() + at, reds->data() + at + run.length() * 4,
+                                       blues->data() + at))
+                    << "row " << row << ", columns " << run.begin << "-" << run.end;
+                claimedPixels += run.length();
+            }
+        }
+        // An ellipse's largest inner rectangle is half its box; its edges
+        // and the texel of margin take some more.
+        const float area = width * height * scale * scale;
+        EXPECT_GT(claimedPixels, area * (trial % 3 == 0 ? 0.55f : 0.25f) - 2 * (width + height));
     }
 }
 
