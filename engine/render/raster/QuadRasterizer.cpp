@@ -599,6 +599,35 @@ PixelBox opaqueBlock(const Texture2D& texture, const Region& region) {
     return block;
 }
 
+// Where the samples of a row lie between `from` and `to` on one axis: the
+// sample of pixel i of the box's row k is start + rowStep k + step i.
+struct AxisBounds {
+    AxisBounds(double start, double rowStep, double step, double from, double to)
+        : start(start),
+          rowStep(rowStep),
+          perPixel(std::fabs(step) < 1e-9 ? 0 : 1 / step),
+          from(from),
+          to(to) {}
+
+    // Narrows [low, high] to the pixels of row k inside.
+    void narrow(int k, double& low, double& high) const {
+        const double at = start + rowStep * k;
+        if (perPixel == 0) {  // the same along the whole row
+            if (at < from || at > to)
+                high = -1;
+            return;
+        }
+        double a = (from - at) * perPixel, b = (to - at) * perPixel;
+        if (a > b)
+            std::swap(a, b);
+        low = std::max(low, a), high = std::min(high, b);
+    }
+
+    double start, rowStep;
+    double perPixel;  ///< pixels per unit of the axis; 0 when the row keeps it
+    double from, to;
+};
+
 // The pixels of a turned or scaled picture whose samples read only texels of
 // its opaque block, bilinear or nearest: their sample points lie half a texel
 // inside it, with a sixteenth more for the samplers' fixed-point steps.
@@ -610,28 +639,23 @@ bool addSampledOpaqueRuns(const Texture2D& texture, const Region& region, const 
     const double vLow = block.y0 + kInside, vHigh = block.y1 - kInside;
     if (block.isEmpty() || uLow > uHigh || vLow > vHigh)
         return false;
+    // Pixel box.x0 + i of the box's row k samples (u0 + c k + a i, v0 + d k + b i):
+    // on each axis the pixels inside the block's bounds are an interval.
     const AffineTransform& m = region.targetToRegion;
+    const double x = box.x0 + 0.5, y = box.y0 + 0.5;
+    const AxisBounds us{m.a * x + m.c * y + m.tx, m.c, m.a, uLow, uHigh};
+    const AxisBounds vs{m.b * x + m.d * y + m.ty, m.d, m.b, vLow, vHigh};
     bool added = false;
     for (int row = box.y0; row < box.y1; ++row) {
-        // Pixel box.x0 + i samples (u0 + a i, v0 + b i).
-        const double x = box.x0 + 0.5, y = row + 0.5;
-        const double u0 = m.a * x + m.c * y + m.tx, v0 = m.b * x + m.d * y + m.ty;
+        const int k = row - box.y0;
         double low = 0, high = box.width() - 1;
-        auto within = [&](double start, double step, double from, double to) {
-            if (std::fabs(step) < 1e-9) {
-                if (start < from || start > to)
-                    high = -1;
-                return;
-            }
-            double a = (from - start) / step, b = (to - start) / step;
-            if (a > b)
-                std::swap(a, b);
-            low = std::max(low, a), high = std::min(high, b);
-        };
-        within(u0, m.a, uLow, uHigh);
-        within(v0, m.b, vLow, vHigh);
-        const int first = static_cast<int>(std::ceil(low));
-        const int last = static_cast<int>(std::floor(high));
+        us.narrow(k, low, high);
+        vs.narrow(k, low, high);
+        if (low > high)
+            continue;
+        // Both lie in [0, width - 1] here.
+        const int first = static_cast<int>(low) + (static_cast<int>(low) < low);
+        const int last = static_cast<int>(high);
         if (first <= last) {
             occlusion.add(row, box.x0 + first, box.x0 + last + 1);
             added = true;
