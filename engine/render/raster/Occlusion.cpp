@@ -4,7 +4,7 @@ namespace engine {
 
 std::vector<Occlusion::Run> Occlusion::runsOf(int row) const {
     row -= _firstRow;
-    if (row < 0 || static_cast<size_t>(row) >= _rows.size())
+    if (row < 0 || row >= _rowCount)
         return {};
     const Row& r = _rows[static_cast<size_t>(row)];
     return std::vector<Run>(r.runs, r.runs + r.count);

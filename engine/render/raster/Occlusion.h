@@ -25,13 +25,14 @@ public:
     /// Empty, for rows [firstRow, firstRow + rows).
     void reset(int firstRow, int rows) {
         _firstRow = firstRow;
-        _rows.assign(static_cast<size_t>(std::max(rows, 0)), Row{});
+        _rowCount = std::max(rows, 0);
+        _rows.assign(static_cast<size_t>(_rowCount), Row{});
         _any = false;
     }
     /// Adds a run to the row's, joined with those it touches.
     [[gnu::always_inline]] void add(int row, int begin, int end) {
         row -= _firstRow;
-        if (row < 0 || static_cast<size_t>(row) >= _rows.size() || begin >= end)
+        if (row < 0 || row >= _rowCount || begin >= end)
             return;
         _rows[static_cast<size_t>(row)].add(Run{begin, end});
         _any = true;
@@ -45,9 +46,10 @@ public:
         // every picture of a frame takes a copy of its rows.
         const int last = std::max(firstRow, lastRow);
         const int lo = std::clamp(from._firstRow, firstRow, last);
-        const int hi = std::clamp(from._firstRow + static_cast<int>(from._rows.size()), lo, last);
+        const int hi = std::clamp(from._firstRow + from._rowCount, lo, last);
         // Rows kept from the copy before are overwritten, not cleared first.
-        _rows.resize(static_cast<size_t>(last - firstRow));
+        _rowCount = last - firstRow;
+        _rows.resize(static_cast<size_t>(_rowCount));
         std::fill(_rows.begin(), _rows.begin() + (lo - firstRow), Row{});
         if (lo < hi) {
             const auto source = from._rows.begin() + (lo - from._firstRow);
@@ -66,7 +68,7 @@ public:
     void forUncovered(int row, int x0, int first, int last, Draw&& draw) const {
         row -= _firstRow;
         int at = first;
-        if (row >= 0 && static_cast<size_t>(row) < _rows.size()) {
+        if (row >= 0 && row < _rowCount) {
             const Row& r = _rows[static_cast<size_t>(row)];
             for (int i = 0; i < r.count && at < last; ++i) {
                 const int begin = std::clamp(r.runs[i].begin - x0, at, last);
@@ -93,6 +95,7 @@ private:
     };
 
     std::vector<Row> _rows;
+    int _rowCount = 0;  ///< _rows.size(), kept: the row tests are per pixel run
     int _firstRow = 0;
     bool _any = false;
 };
