@@ -465,6 +465,15 @@ void liveRegionColumns(const Region& region, const Texture2D::RowCoverage* cover
     end = std::clamp(c.liveEnd - region.sourceX0, 0, region.width);
 }
 
+// The region columns [begin, end) of region row `regionRow` that hold only
+// opaque texels (its longest such run).
+void opaqueRegionColumns(const Region& region, const Texture2D::RowCoverage* coverage,
+                         int regionRow, int& begin, int& end) {
+    const Texture2D::RowCoverage& c = coverageOf(coverage, region, regionRow);
+    begin = std::clamp(c.opaqueBegin - region.sourceX0, 0, region.width);
+    end = std::clamp(c.opaqueEnd - region.sourceX0, 0, region.width);
+}
+
 // Premultiplied over of an upright quad scaled and filtered, one row at a
 // time: the sampler (kept across quads, so its tables are reused) works out
 // each column's texels once, and blends straight onto the target unless an
@@ -541,9 +550,7 @@ bool addShiftedOpaqueRuns(const Texture2D& texture, const Region& region, const 
             begin = 0, end = region.width;
             return;
         }
-        const Texture2D::RowCoverage& c = coverageOf(coverage, region, regionRow);
-        begin = std::clamp(c.opaqueBegin - region.sourceX0, 0, region.width);
-        end = std::clamp(c.opaqueEnd - region.sourceX0, 0, region.width);
+        opaqueRegionColumns(region, coverage, regionRow, begin, end);
     };
     const int column0 = sampler.leftColumn(0);
     bool added = false;
@@ -572,18 +579,13 @@ PixelBox opaqueBlock(const Texture2D& texture, const Region& region) {
     const Texture2D::RowCoverage* coverage = texture.rowCoverage();
     if (!coverage || region.height == 0)
         return {};
-    auto opaqueRun = [&](int regionRow, int& begin, int& end) {
-        const Texture2D::RowCoverage& c = coverageOf(coverage, region, regionRow);
-        begin = std::clamp(c.opaqueBegin - region.sourceX0, 0, region.width);
-        end = std::clamp(c.opaqueEnd - region.sourceX0, begin, region.width);
-    };
     const int middle = region.height / 2;
     PixelBox block{0, middle, 0, middle + 1};
-    opaqueRun(middle, block.x0, block.x1);
+    opaqueRegionColumns(region, coverage, middle, block.x0, block.x1);
     const int kept = block.width() * 3 / 4;
     auto grow = [&](int regionRow) {
         int begin = 0, end = 0;
-        opaqueRun(regionRow, begin, end);
+        opaqueRegionColumns(region, coverage, regionRow, begin, end);
         begin = std::max(begin, block.x0), end = std::min(end, block.x1);
         if (end - begin < kept || end <= begin)
             return false;
